@@ -1,0 +1,32 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Designated initialisers leave members out on purpose, and GCC 12 sees overlaps in std::string that are none.
+    add_compile_options(-Wno-missing-field-initializers -Wno-restrict)
+endif()
+
+# Both only make the build faster.
+find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
+find_program(KORVATH_FAST_LINKER ld.mold)
+if(KORVATH_FAST_LINKER)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+set(KORVATH_SANITIZERS "" CACHE STRING "The sanitizers to build with, as -fsanitize takes them")
+if(KORVATH_SANITIZERS)
+    add_compile_options(-fsanitize=${KORVATH_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=${KORVATH_SANITIZERS})
+    # Instrumented code makes this analysis report values that are in fact set.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-maybe-uninitialized)
+    endif()
+
+    add_library(sanitizer_options OBJECT cmake/sanitizers/Options.cpp)
+    link_libraries($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:sanitizer_options>)
+endif()

@@ -1,0 +1,39 @@
+// Linked into every sanitized program, so that it behaves the same however it is started.
+// Suppressions name third-party code only.
+
+// NOLINTBEGIN(bugprone-reserved-identifier)
+extern "C" {
+
+[[gnu::visibility("default")]] const char* __asan_default_options()
+{
+    return "detect_stack_use_after_return=1:check_initialization_order=1";
+}
+
+[[gnu::visibility("default")]] const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
+}
+
+[[gnu::visibility("default")]] const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+
+[[gnu::visibility("default")]] const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libopenal\n"
+           "leak:libX11\n";
+}
+
+[[gnu::visibility("default")]] const char* __tsan_default_options()
+{
+    return "halt_on_error=1";
+}
+
+[[gnu::visibility("default")]] const char* __tsan_default_suppressions()
+{
+    return "called_from_lib:libopenal\n";
+}
+}
+// NOLINTEND(bugprone-reserved-identifier)
