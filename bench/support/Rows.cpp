@@ -1,0 +1,138 @@
+#include "bench/support/Rows.h"
+
+#include "tests/support/Environment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+namespace {
+
+/// Keeps the best time and the worst counters of every benchmark.
+class Results final : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                record(run);
+        }
+    }
+
+    // Both give NaN for what was not measured.
+    [[nodiscard]] double getSeconds(const std::string& name) const { return find(m_seconds, name); }
+    [[nodiscard]] double getCounter(const std::string& name, const std::string& counter) const
+    {
+        return find(m_counters, name + ':' + counter);
+    }
+
+private:
+    using Figures = std::map<std::string, double>;
+
+    static double find(const Figures& figures, const std::string& key)
+    {
+        return figures.contains(key) ? figures.at(key) : NAN;
+    }
+
+    void record(const Run& run)
+    {
+        const std::string& arguments = run.run_name.args;
+        const std::string name = run.run_name.function_name + (arguments.empty() ? "" : '/' + arguments);
+
+        const auto rate = run.counters.find("items_per_second");
+        const double seconds = rate != run.counters.end()
+                                   ? 1 / rate->second.value
+                                   : run.real_accumulated_time / static_cast<double>(run.iterations);
+        m_seconds[name] = std::fmin(getSeconds(name), seconds);
+        for (const auto& [counter, figure] : run.counters)
+            m_counters[name + ':' + counter] = std::fmax(getCounter(name, counter), figure.value);
+    }
+
+    Figures m_seconds;
+    Figures m_counters;
+};
+
+struct Row {
+    std::string title;
+    double goal;
+    bool isRatio;
+    std::function<double(const Results&)> getFigure;
+};
+
+std::vector<Row>& getRows()
+{
+    static std::vector<Row> rows;
+    return rows;
+}
+
+std::vector<std::string> getOptions(bool isSmokeTest)
+{
+    if (isSmokeTest)
+        return {"--benchmark_min_time=0"};
+    return {"--benchmark_min_time=0.05", "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true"};
+}
+
+void runBenchmarks(char* program, bool isSmokeTest, Results& results)
+{
+    std::vector<std::string> options = getOptions(isSmokeTest);
+    std::vector<char*> arguments{program};
+    for (std::string& option : options)
+        arguments.push_back(option.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+}
+
+/// Returns whether the row passes.
+bool report(const Row& row, const Results& results, bool isSmokeTest)
+{
+    const double figure = row.getFigure(results);
+    const bool passes = isSmokeTest ? !std::isnan(figure) : figure <= row.goal;
+    std::printf(row.isRatio ? "%-64s %7.2fx  goal <= %gx%s\n" : "%-64s %7.0f   goal <= %g%s\n", row.title.c_str(),
+                figure, row.goal, passes ? "" : "  MISSED");
+    return passes;
+}
+
+} // namespace
+
+Ratio::Ratio(std::string title, std::string benchmark, std::string baseline, double goal)
+{
+    getRows().push_back({std::move(title), goal, true,
+                         [name = std::move(benchmark), base = std::move(baseline)](const Results& results) {
+                             return results.getSeconds(name) / results.getSeconds(base);
+                         }});
+}
+
+Count::Count(std::string title, std::string benchmark, std::string counter, double goal)
+{
+    getRows().push_back({std::move(title), goal, false,
+                         [name = std::move(benchmark), key = std::move(counter)](const Results& results) {
+                             return results.getCounter(name, key);
+                         }});
+}
+
+} // namespace bench
+
+int main(int argc, char** argv)
+{
+    const bool isSmokeTest = argc > 1 && std::string_view(argv[1]) == "--smoke";
+    test::isolateProcess();
+
+    bench::Results results;
+    bench::runBenchmarks(argv[0], isSmokeTest, results);
+
+    bool allPass = true;
+    for (const bench::Row& row : bench::getRows())
+        allPass &= bench::report(row, results, isSmokeTest);
+    return allPass ? EXIT_SUCCESS : EXIT_FAILURE;
+}

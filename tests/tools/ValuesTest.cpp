@@ -1,0 +1,88 @@
+#include "engine/tools/Color.h"
+#include "engine/tools/Hash.h"
+#include "engine/tools/Math.h"
+#include "engine/tools/Random.h"
+#include "engine/tools/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace kro::tools {
+namespace {
+
+TEST(Hash, KeepsTheStoredKeys)
+{
+    EXPECT_EQ(hashString(""), 0u);
+    EXPECT_EQ(hashString("abc"), 417419622498u);
+    EXPECT_EQ(hashString("\xE9"), static_cast<std::uint64_t>(-23));
+}
+
+TEST(Color, ParsesBothForms)
+{
+    constexpr color kBefore{1, 2, 3, 4};
+    const std::pair<const char*, color> cases[] = {
+        {"#ff8000", {255, 128, 0, 255}},
+        {"ff800080", {255, 128, 0, 128}},
+        {"#fff", {0, 15, 255, 255}},
+        {"# 0xAABBCCzz", {0xAA, 0xBB, 0xCC, 255}},
+        {"xyz", {0, 0, 0, 0}},
+        {"#xyz", kBefore},
+        {"", kBefore},
+    };
+    for (const auto& [text, expected] : cases) {
+        color value = kBefore;
+        value.fromString(text);
+        EXPECT_EQ(value, expected) << text;
+    }
+    EXPECT_EQ(kBefore.toPacked(), 0x04030201u);
+}
+
+TEST(Color, BlendsTowardsTheFirstAndKeepsSharedChannels)
+{
+    constexpr color kBlack{0, 0, 0, 255};
+    EXPECT_EQ(color::lerp(0.25f, kBlack, {}), (color{191, 191, 191, 255}));
+    EXPECT_EQ(color::lerp(NAN, kBlack, {}), kBlack);
+    for (int step = 0; step <= 100; ++step)
+        ASSERT_EQ(color::lerp(step * 0.01f, kBlack, {}).a, 255);
+}
+
+TEST(String, EditsTextsAndPaths)
+{
+    EXPECT_EQ(concat("a", ' ', std::uint8_t{7}, std::string(" "), -1.5f, ' ', 1e10), "a 7 -1.5 1e+10");
+    EXPECT_TRUE(equalsIgnoreCase("Abc", "aBC"));
+    EXPECT_FALSE(equalsIgnoreCase("abc", "abcd"));
+    EXPECT_EQ(eraseAll("xababyaabb", "ab"), "xyab");
+    EXPECT_EQ(eraseAll("abc", ""), "abc");
+    EXPECT_EQ(stripLeadingSlash(stripTrailingSlash("//a\\")), "/a");
+    EXPECT_EQ(addDefaultExtension("nut", "scripts/main"), "scripts/main.nut");
+    EXPECT_EQ(addDefaultExtension("nut", "scripts.old/main"), "scripts.old/main");
+    EXPECT_EQ(stripExtension("a.b.c"), "a.b");
+}
+
+TEST(Math, ConvertsEveryNumber)
+{
+    EXPECT_EQ(toInt32(-2.9), -2);
+    EXPECT_EQ(toInt32(NAN), 0);
+    EXPECT_EQ(toInt32(INFINITY), INT32_MAX);
+    EXPECT_EQ(toInt32(-1e30), INT32_MIN);
+}
+
+TEST(Random, DrawsRangesInTheirSteps)
+{
+    std::set<float> fine;
+    for (int i = 0; i < 1000; ++i) {
+        fine.insert(random(0.04f, 0.0f));
+        const float coarse = random(-200, 200);
+        ASSERT_EQ(coarse, std::trunc(coarse));
+        ASSERT_LE(std::abs(coarse), 200);
+        ASSERT_LE(random(), kRandomMax);
+    }
+    EXPECT_GE(fine.size(), 4u);
+    EXPECT_LE(*fine.rbegin(), 0.04f);
+    EXPECT_TRUE(std::isnan(random(NAN, 1)));
+}
+
+} // namespace
+} // namespace kro::tools
