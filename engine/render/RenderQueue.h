@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/render/Context.h"
+
+namespace kro::render {
+
+/// Something to draw, as a queue sees it. It is a member of its user, and may be destroyed while it is queued.
+struct RenderNode : tools::Trackable {
+    /// Adds the node's geometry to the context, whose camera is the queue's by then.
+    using Writer = void (*)(void* user, Context& context);
+
+    /// Makes a member function of `object` the writer.
+    template <auto kMethod, class User>
+    void setWriter(User& object)
+    {
+        user = &object;
+        writer = [](void* self, Context& target) { (static_cast<User*>(self)->*kMethod)(target); };
+    }
+
+    /// The higher depth is drawn first, and so lies behind.
+    std::int32_t depth = 0;
+    /// Orders nodes of equal depth: the higher is drawn first.
+    std::uint32_t argument = 0;
+    /// A node that would not fit the pending batch with this many starts a new one. The writer is not bound by it.
+    std::uint32_t vertexCount = 0;
+    bool endsBatch = false;
+    /// A node without one is not drawn.
+    Context* context = nullptr;
+    void* user = nullptr;
+    Writer writer = nullptr;
+    Context::TextureList textures{};
+};
+
+/// What is compared, in which order. Nodes that compare equal keep the order in which they were pushed.
+enum class SortMode : std::uint8_t {
+    None,
+    /// Depth, argument, context, first texture.
+    DepthAndMaterial,
+    /// Context, argument.
+    Context,
+    /// First texture, argument.
+    Texture,
+    /// Depth, argument.
+    Depth,
+};
+
+/// The nodes of one layer, for RenderManager::renderQueue. It keeps its storage from frame to frame.
+class RenderQueue {
+public:
+    RenderQueue();
+
+    /// The node's sort keys are read now.
+    void push(RenderNode& node);
+    void clear();
+    [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
+    [[nodiscard]] std::size_t getSize() const { return m_entries.size(); }
+
+    void setCamera(const ICamera* camera) { m_camera = camera; }
+    [[nodiscard]] const ICamera* getCamera() const { return m_camera.get(); }
+
+    /// Only while the queue is empty.
+    void setSortMode(SortMode mode) { m_sortMode = mode; }
+
+private:
+    friend RenderManager;
+
+    struct Entry {
+        std::uint64_t key;
+        std::uint32_t sequence;
+        tools::WeakRef<RenderNode> node;
+    };
+
+    void sort();
+
+    std::vector<Entry> m_entries;
+    SortMode m_sortMode = SortMode::Depth;
+    tools::WeakRef<const ICamera> m_camera;
+};
+
+} // namespace kro::render

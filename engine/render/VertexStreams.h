@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/render/Quad.h"
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+namespace kro::render {
+
+enum class Attribute : std::uint8_t;
+
+/// The one batch of geometry that waits to be drawn. Only a Context writes here, after it has made room.
+class VertexStreams {
+public:
+    static constexpr std::size_t kMaxVertices = 32768;
+    static constexpr std::size_t kMaxIndices = 65536;
+    static constexpr std::size_t kQuadVertices = 4;
+    static constexpr std::array<std::uint16_t, 6> kQuadIndices{0, 1, 2, 2, 3, 0};
+
+    [[nodiscard]] static std::unique_ptr<VertexStreams> allocate();
+    ~VertexStreams();
+
+    [[nodiscard]] bool isEmpty() const { return m_indexCount == 0; }
+
+    [[nodiscard]] bool hasRoomFor(std::size_t vertices, std::size_t indices) const
+    {
+        return m_vertexCount + vertices < kMaxVertices && m_indexCount + indices <= kMaxIndices;
+    }
+
+    void writeQuad(const Quad& quad, std::uint8_t textureUnit);
+    void writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot);
+    void clear();
+
+    /// Feeds a shader input from its stream. False for the inputs that have none.
+    bool bind(Attribute attribute, std::uint32_t location) const;
+    void bindPositions() const;
+    /// One indexed draw of the whole batch, with whatever state is current.
+    void draw() const;
+
+private:
+    struct Float3 {
+        float x, y, z;
+    };
+
+    template <class Element>
+    using Stream = std::array<Element, kMaxVertices>;
+
+    VertexStreams() = default;
+
+    /// Ends a piece of geometry whose vertices were just written; `indices` count from its first vertex.
+    void advance(std::size_t vertices, std::span<const std::uint16_t> indices);
+
+    std::size_t m_vertexCount = 0;
+    std::size_t m_indexCount = 0;
+    /// Rotations are 0 from here on, which spares quads from writing them.
+    std::size_t m_rotatedCount = 0;
+
+    std::array<std::uint16_t, kMaxIndices> m_indices;
+    Stream<Float3> m_positions;
+    Stream<Float3> m_rotations;
+    Stream<color> m_colors;
+    Stream<color> m_highlights;
+    Stream<vec2f> m_textureCoords;
+    Stream<float> m_saturations;
+    Stream<float> m_factors;
+    Stream<std::int8_t> m_levels;
+    Stream<std::uint8_t> m_textureUnits;
+    /// Stands in for every stream that shaders may read and nothing writes.
+    Stream<Float3> m_zeros;
+};
+
+} // namespace kro::render
