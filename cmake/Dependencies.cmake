@@ -11,6 +11,7 @@ find_package(benchmark REQUIRED)
 # Each becomes the target PkgConfig::<name>.
 pkg_check_modules(Epoxy REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(GdkPixbuf REQUIRED IMPORTED_TARGET gdk-pixbuf-2.0)
+pkg_check_modules(OpenAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(PhysFS REQUIRED IMPORTED_TARGET physfs)
 pkg_check_modules(Rsvg REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)

@@ -7,7 +7,7 @@ packages=(
     # Building
     g++ cmake ninja-build pkgconf git clang-format
     # The engine's libraries
-    libsfml-dev libsndfile1-dev libphysfs-dev libstb-dev liblodepng-dev libglm-dev libepoxy-dev
+    libsfml-dev libopenal-dev libsndfile1-dev libphysfs-dev libstb-dev liblodepng-dev libglm-dev libepoxy-dev
     libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev libxcursor-dev libxrandr-dev
     # Running: OpenGL drivers, message boxes, links, the pages' fonts
     libgl1-mesa-dri x11-utils xdg-utils fonts-dejavu-core
