@@ -6,7 +6,11 @@ function(korvath_add_folders parent)
     foreach(list IN LISTS lists)
         cmake_path(GET list PARENT_PATH folder)
         cmake_path(NORMAL_PATH folder)
-        add_subdirectory(${folder})
+        if(folder STREQUAL "${PROJECT_SOURCE_DIR}/data")
+            add_subdirectory(${folder} data-steps) # "data" itself is the game's, and holds none of CMake's files
+        else()
+            add_subdirectory(${folder})
+        endif()
     endforeach()
 endfunction()
 

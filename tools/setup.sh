@@ -10,7 +10,7 @@ packages=(
     libsfml-dev libopenal-dev libsndfile1-dev libphysfs-dev libstb-dev liblodepng-dev libglm-dev libepoxy-dev
     libwebkit2gtk-4.1-dev libgdk-pixbuf-2.0-dev libxcursor-dev libxrandr-dev
     # Running: OpenGL drivers, message boxes, links, the pages' fonts
-    libgl1-mesa-dri x11-utils xdg-utils fonts-dejavu-core
+    libgl1-mesa-dri x11-utils xdg-utils fonts-dejavu-core fonts-vollkorn
     # Packing the art
     librsvg2-dev
     # Tests and benchmarks
