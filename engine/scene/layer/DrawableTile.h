@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/tools/Color.h"
+
+#include <cstdint>
+
+namespace kro::io {
+class IStream;
+}
+
+namespace kro::scene {
+class Brush;
+}
+
+namespace kro::scene::layer {
+
+enum class TileHighlight : std::uint8_t { None, ZoneOfControl, Range, Target };
+
+/// How the terrain layer draws one tile.
+struct DrawableTile {
+    /// Without one the tile is a hole, and nothing that stands on it is drawn.
+    const Brush* brush = nullptr;
+    color tint;
+    /// Of two neighbours on one level, the higher priority draws its transition onto the other.
+    std::uint8_t blendPriority = 0;
+    bool isMirrored = false;
+    /// Not stored.
+    TileHighlight highlight = TileHighlight::None;
+
+    void serialize(io::IStream& stream) const;
+    void deserialize(io::IStream& stream);
+};
+
+} // namespace kro::scene::layer
