@@ -1,0 +1,166 @@
+#pragma once
+
+#include "engine/browser/JSValue.h"
+#include "engine/browser/detail/CommandQueue.h"
+#include "engine/browser/detail/EventLoop.h"
+#include "engine/browser/detail/GlobalObjects.h"
+
+#include <functional>
+#include <optional>
+
+namespace kro::browser::detail {
+
+class FieldReader;
+struct Lease;
+
+/// A page's call of a custom method.
+struct MethodCall {
+    RemoteId object = 0;
+    std::string method;
+    JSArray arguments;
+    bool hasResult = false;
+};
+
+/// The browser and the listeners, as the bridge needs them.
+class IBridgeHost {
+public:
+    /// Hands commands to the page's entry point. What that returns goes to `Bridge::onReceipt`.
+    virtual void sendCommands(int document, int lastSerial, const std::string& commands) = 0;
+    /// Lets the page go on from its question; an empty text turns it away.
+    virtual void answerQuestion(const std::string& answer) = 0;
+    /// Keeps `event` for the next update.
+    virtual void defer(std::function<void()> event) = 0;
+    virtual JSValue callMethod(const MethodCall& call) = 0;
+    virtual void reportConsoleMessage(const std::string& text, int line, const std::string& source) = 0;
+    /// Serves the request for this URL, if it has arrived.
+    virtual bool serveRequestNow(const std::string& url) = 0;
+
+protected:
+    ~IBridgeHost() = default;
+};
+
+/// The program's half of the calls between it and a page; the other half is Bridge.js.
+///
+/// The program sends *commands* to an idle page and gets a *receipt* with their results. A page sends *posts*, which
+/// do not wait, and asks *questions* (`prompt`), which block it. The answer to a question is either `["return", value]`
+/// or `["run", commands]`, after which the page asks again; that is how calls nest, and how a blocked page is reached.
+/// Every text from the page is the secret, which only asset pages are given, and then `[document, kind, ...]`:
+///
+///     question  "hello"                                      answer: [document, first object id, global objects]
+///     question  "call", call, posts, byCommand, object, method, lease, arguments
+///     question  "resume", call, posts, [[serial, succeeded, lease, value]...]
+///     receipt   "results", [[serial, succeeded, lease, value]...]
+///     post      "notify", object, method, lease, arguments
+///     post      "console", text, line, source
+///     post      "blocking", url
+///
+/// A question can overtake posts, so it tells how many went before it and is left alone until those are here.
+class Bridge {
+public:
+    struct Outcome {
+        JSValue value;
+        Error error = Error::None;
+    };
+
+    Bridge(IBridgeHost& host, Clock::duration hangTimeout);
+
+    /// `self` must keep the host alive too.
+    void setSelf(std::weak_ptr<Bridge> self) { m_self = std::move(self); }
+
+    /// The script that asset pages run first.
+    [[nodiscard]] std::string getPageScript() const;
+    [[nodiscard]] JSObject getGlobalObject(const std::string& name);
+    [[nodiscard]] GlobalObjects& getGlobals() { return m_globals; }
+
+    Outcome invoke(const RemoteObject& object, std::string_view method, const JSArray& arguments);
+    Error invokeAsync(const RemoteObject& object, std::string_view method, const JSArray& arguments);
+    /// Why the lease's objects cannot be called, if so.
+    [[nodiscard]] Error obstacleTo(const Lease& lease) const;
+    void release(const Lease& lease);
+
+    /// Once per frame: sends the queued commands and notices a page that has stopped taking them.
+    void flush();
+    /// Forgets the document; calls to its objects fail with `reason` from now on.
+    void disconnect(Error reason);
+    [[nodiscard]] bool isHung() const { return m_document && m_document->hung; }
+    /// Changes whenever a page's call is answered.
+    [[nodiscard]] unsigned getAnswerCount() const { return m_answerCount; }
+
+    /// @name From the browser. Each question gets one `IBridgeHost::answerQuestion`, at once or later.
+    /// @{
+    [[nodiscard]] bool isFromBridge(std::string_view text) const { return text.starts_with(m_secret); }
+    void onQuestion(std::string_view text);
+    void onPost(std::string_view text);
+    void onReceipt(int document, int lastSerial, std::string_view text);
+    /// @}
+
+private:
+    struct IncomingCall {
+        MethodCall call;
+        int arrival = 0;        ///< Counts the document's calls in the order in which they were made.
+        int number = 0;         ///< The page's name for a call that it waits for.
+        bool byCommand = false; ///< Made while the page was running a command of ours.
+    };
+
+    struct Question {
+        int call = 0;
+        int postsBefore = 0;
+        std::optional<IncomingCall> newCall;
+    };
+
+    struct Result {
+        std::optional<Outcome> outcome;
+        bool abandoned = false;
+    };
+
+    /// Everything that ends with the page.
+    struct Document {
+        int number = 0;
+        CommandQueue commands;
+        int receiptsDue = 0;
+        std::map<int, Result> results; ///< By serial number, for the synchronous commands under way.
+        std::deque<IncomingCall> calls;
+        int lastArrival = 0;
+        std::map<int, std::string> answers; ///< By call; each waits until the page asks for it.
+        std::optional<Question> question;
+        int postCount = 0;
+        std::string blockingUrl;
+        Stopwatch silence;
+        bool hung = false;
+
+        bool awaitsAnswer() const { return question && question->postsBefore <= postCount; }
+        void noteSignOfLife();
+    };
+
+    JSValue parseMessage(std::string_view text) const;
+    [[nodiscard]] bool isCurrent(int document) const { return m_document && m_document->number == document; }
+    void connect();
+    JSValue readValue(FieldReader& fields);
+    MethodCall readCall(FieldReader& fields, bool hasResult);
+    void readResults(const JSValue& results);
+
+    void enqueue(IncomingCall call);
+    void attendToQuestion();
+    void answer(const std::string& text);
+    void serveCallsThrough(int document, int arrival);
+    bool serveCallByCommand();
+    void serve(std::deque<IncomingCall>::iterator position);
+
+    void sendUnsent();
+    Outcome awaitResult(int serial);
+    void declareHung();
+
+    IBridgeHost& m_host;
+    const Clock::duration m_hangTimeout;
+    const std::string m_secret;
+    std::weak_ptr<Bridge> m_self;
+    GlobalObjects m_globals;
+    std::unique_ptr<Document> m_document;
+    int m_lastDocument = 0;
+    Error m_disconnectReason = Error::ObjectGone;
+    RemoteId m_highestId = GlobalObjects::kFirstPageObjectId;
+    int m_invokeDepth = 0;
+    unsigned m_answerCount = 0;
+};
+
+} // namespace kro::browser::detail
