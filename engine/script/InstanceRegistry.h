@@ -18,6 +18,7 @@ public:
     [[nodiscard]] Table getInstance(const std::string& name) const;
     /// In the order of their names.
     [[nodiscard]] std::vector<std::string> getInstanceNames(const std::string& className) const;
+    /// Null when no such instance lives.
     [[nodiscard]] Table find(const std::string& className, const std::string& name) const;
 
     // Both write to the log.

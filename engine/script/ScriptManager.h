@@ -19,7 +19,7 @@ class IScriptUi;
 
 /// Needs the file manager, and for `update` the time manager. It publishes the root functions and the tables "UI",
 /// "Math", "IO" and "Class".
-class ScriptManager : public tools::Singleton<ScriptManager>, private IMachineListener {
+class ScriptManager final : public tools::Singleton<ScriptManager>, private IMachineListener {
 public:
     ScriptManager();
     ~ScriptManager();
@@ -31,7 +31,7 @@ public:
 
     /// Finds or loads a script; the name's extension is ignored. Null when there is no such file. A script that
     /// failed to load is returned as well, and is not tried again.
-    Script* loadScript(std::string_view name);
+    Script* loadScript(std::string_view requestedName);
 
     /// Makes a copy of the named script's class the parent level of `table` and returns that; null on failure.
     Object inheritScript(const std::string& className, const Object& table);
@@ -58,12 +58,15 @@ private:
     void onErrorPrint(std::string_view text) override;
     void onRuntimeError(const RuntimeError& error) override;
 
+    Script* createScript(const std::string& name);
     void unloadScript(const Script& script);
 
     IScriptUi* m_ui = nullptr;
     InstanceRegistry m_instances;
     ObjectHashes m_hashes;
     Machine m_machine;
+    /// A native function that returns its `this`; bound to a table, it is that instance's "self" or "base".
+    Object m_returnThis;
 
     /// Owns those scripts that no bridge holds.
     std::map<std::string, Script*> m_scripts;

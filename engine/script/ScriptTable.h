@@ -4,6 +4,11 @@
 
 namespace kro::script {
 
+// The slots of a level that scripts and engine share.
+inline constexpr std::string_view kClassNameKey = "ClassName";
+inline constexpr std::string_view kSuperNameKey = "SuperName";
+inline constexpr std::string_view kMembersKey = "m";
+
 /// A script's class, or one instance of it: a chain of levels, each holding its parent under the name in "SuperName".
 struct ScriptTable {
     /// No class: an empty table without a name.

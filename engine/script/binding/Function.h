@@ -36,14 +36,14 @@ public:
         stack.push(m_function);
         stack.push(m_environment);
         (detail::push(stack.vm(), args), ...);
-        return callPushed(stack, sizeof...(Args));
+        return callPushed(sizeof...(Args));
     }
 
 private:
     /// The machine guarantees native code only fifteen free stack slots.
     static constexpr std::size_t kMaxArguments = 6;
 
-    static std::optional<Object> callPushed(const detail::Stack& stack, int argumentCount);
+    static std::optional<Object> callPushed(int argumentCount);
 
     Object m_environment;
     Object m_function;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <span>
 
 namespace kro::script {
 
@@ -25,24 +24,21 @@ struct CallFrame {
 /// A script error that no script has caught. Valid only while it is being handed to the listener.
 class RuntimeError {
 public:
-    RuntimeError(SQVM* thread, int firstLevel, std::string message)
-        : m_thread(thread)
-        , m_firstLevel(firstLevel)
-        , m_message(std::move(message))
-    {
-    }
+    RuntimeError(SQVM* thread, std::string message) : m_thread(thread), m_message(std::move(message)) {}
 
     [[nodiscard]] const std::string& getMessage() const { return m_message; }
     /// The failing function, without its variables; nothing when no script function was running.
-    [[nodiscard]] std::optional<CallFrame> getOrigin() const { return getFrame(m_firstLevel); }
+    [[nodiscard]] std::optional<CallFrame> getOrigin() const { return getFrame(kFailingLevel); }
     /// The failing function and then its callers, with their variables.
     [[nodiscard]] std::vector<CallFrame> getCallStack() const;
 
 private:
+    /// Level 0 is the native function that looks at the stack.
+    static constexpr int kFailingLevel = 1;
+
     [[nodiscard]] std::optional<CallFrame> getFrame(int level) const;
 
     SQVM* m_thread;
-    int m_firstLevel;
     std::string m_message;
 };
 
@@ -73,11 +69,11 @@ public:
     [[nodiscard]] Object compile(std::string_view source, const std::string& sourceName, CompileError& error);
 
     // A program in this machine's own binary form, which it reads without any check. Both throw ScriptException.
-    [[nodiscard]] std::vector<std::uint8_t> serialize(const Object& program);
-    [[nodiscard]] Object deserialize(std::span<const std::uint8_t> stream);
+    [[nodiscard]] std::string serialize(const Object& program);
+    [[nodiscard]] Object deserialize(std::string_view stream);
 
     /// The text of the error with which a call has just failed.
-    [[nodiscard]] std::string getLastError() const;
+    [[nodiscard]] const std::string& getLastError() const { return m_lastError; }
 
     /// Frees unreachable cycles and returns how many objects they held.
     int collectGarbage();
@@ -99,7 +95,7 @@ private:
     Table m_rootTable;
     std::vector<std::unique_ptr<detail::ClassRecord>> m_classes;
     CompileError m_compileError;
-    Object m_lastError;
+    std::string m_lastError;
     bool m_isErrorReported = false;
 };
 
