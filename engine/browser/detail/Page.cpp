@@ -288,9 +288,9 @@ gboolean Page::onScriptDialog(WebKitScriptDialog* dialog)
 
 void Page::answerQuestion(const std::string& answer)
 {
-    const auto question = std::move(m_question);
-    webkit_script_dialog_prompt_set_text(question.get(), answer.c_str());
-    webkit_script_dialog_close(question.get());
+    webkit_script_dialog_prompt_set_text(m_question.get(), answer.c_str());
+    // The last reference closes the dialog. Closing it outright would crash the browser while its signal runs.
+    m_question.reset();
 }
 
 void Page::onBridgeMessage(WebKitJavascriptResult* message)
