@@ -88,24 +88,29 @@ private:
     friend Context;
     friend RenderTarget;
 
-    class ShareGroup;
     using TargetPointer = tools::TIntrusiveSmartPointer<RenderTarget>;
 
     void queryDeviceInfo();
     void initState();
 
+    /// Starts a pass from a clean slate and pushes its target.
+    void enterContext(Context& context, std::size_t pass);
     /// Ends the current pass, popping the target that it pushed.
     void leaveContext();
     void bindAttributes(const ShaderProgram& program);
 
+    /// Null while the window is bound.
+    [[nodiscard]] RenderTarget* getTopTarget() const;
     void bindTopFramebuffer() const;
     void activateTopTarget();
+    void clearBoundFramebuffer(color fill, bool depth);
+    void clearTarget(const RenderTarget& target);
+    /// Null reads the window.
+    [[nodiscard]] Image read(const RenderTarget* target);
 
-    std::unique_ptr<ShareGroup> m_shareGroup;
     DeviceInfo m_deviceInfo;
     RenderStatistics m_statistics;
     vec2i m_windowSize{0, 0};
-    std::uint32_t m_defaultFramebuffer = 0;
 
     std::unique_ptr<VertexStreams> m_streams;
     /// The context whose geometry and textures wait to be drawn.

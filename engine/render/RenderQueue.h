@@ -49,7 +49,7 @@ class RenderQueue {
 public:
     RenderQueue();
 
-    /// The node's sort keys are read now.
+    /// Depth and argument must be set by now.
     void push(RenderNode& node);
     void clear();
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
@@ -58,14 +58,13 @@ public:
     void setCamera(const ICamera* camera) { m_camera = camera; }
     [[nodiscard]] const ICamera* getCamera() const { return m_camera.get(); }
 
-    /// Only while the queue is empty.
     void setSortMode(SortMode mode) { m_sortMode = mode; }
 
 private:
     friend RenderManager;
 
     struct Entry {
-        std::uint64_t key;
+        std::uint64_t depthKey;
         std::uint32_t sequence;
         tools::WeakRef<RenderNode> node;
     };

@@ -66,8 +66,15 @@ private:
     Stream<float> m_factors;
     Stream<std::int8_t> m_levels;
     Stream<std::uint8_t> m_textureUnits;
-    /// Stands in for every stream that shaders may read and nothing writes.
-    Stream<Float3> m_zeros;
+
+    // Shaders may read these too. No writer fills them, so they stay 0.
+    Stream<Float3> m_secondaries;
+    Stream<Float3> m_luminosities;
+    Stream<vec2f> m_secondTextureCoords;
+    Stream<float> m_scales;
+    Stream<float> m_secondSaturations;
+    Stream<std::uint8_t> m_flags;
+    std::array<Stream<std::uint8_t>, 3> m_furtherTextureUnits;
 };
 
 } // namespace kro::render

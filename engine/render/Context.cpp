@@ -1,0 +1,118 @@
+// How a context collects geometry. ContextState.cpp has how it sets OpenGL up to draw it.
+
+#include "engine/render/Context.h"
+
+#include "engine/render/RenderManager.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/TextureResource.h"
+#include "engine/render/VertexStreams.h"
+#include "engine/tools/Exception.h"
+#include "engine/tools/Hash.h"
+
+namespace kro::render {
+
+Context::Context(std::string name)
+    : m_renderer(RenderManager::instance()), m_name(std::move(name)), m_key(tools::hashString(m_name))
+{
+}
+
+Context::~Context()
+{
+    if (!RenderManager::find())
+        return;
+    flush();
+    if (m_renderer.m_currentContext == this)
+        m_renderer.leaveContext();
+}
+
+tools::TIntrusiveSmartPointer<Context> Context::createBlended(std::string name, const std::string& vertexPath,
+                                                              const std::string& fragmentPath, float depthScale)
+{
+    auto context = tools::makeIntrusive<Context>(std::move(name));
+    context->passes[0].program = RenderManager::instance().getProgram(vertexPath, fragmentPath);
+    context->scale.z = depthScale;
+    context->scaleToTarget = true;
+    context->blendMode = BlendMode::Alpha;
+    return context;
+}
+
+void Context::addQuad(const Quad& quad, TextureResource* texture)
+{
+    // Whatever flushes from here on only makes more room.
+    makeRoom(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size());
+    const std::uint8_t unit = addTexture(texture);
+    m_renderer.m_streams->writeQuad(quad, unit);
+}
+
+void Context::addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot)
+{
+    makeRoom(corners.size(), indices.size());
+    if (!m_renderer.m_streams->hasRoomFor(corners.size(), indices.size()))
+        throw tools::Exception("Renderer", "A shape is larger than the vertex streams.");
+    m_renderer.m_streams->writeShape(corners, indices, fill, pivot);
+}
+
+void Context::makeRoom(std::size_t vertices, std::size_t indices)
+{
+    if (m_renderer.m_pendingContext == this && m_renderer.m_streams->hasRoomFor(vertices, indices)) [[likely]]
+        return;
+    m_renderer.flush();
+    m_renderer.m_pendingContext = this;
+}
+
+void Context::flush()
+{
+    if (m_renderer.m_pendingContext != this)
+        return;
+    // Applying a pass flushes too, and must find nothing left to do.
+    m_renderer.m_pendingContext = nullptr;
+
+    VertexStreams& streams = *m_renderer.m_streams;
+    const std::size_t passCount = m_renderer.m_isDrawingQueue ? kMaxPasses : 1;
+    for (std::size_t pass = 0; pass < passCount && passes[pass].program && !streams.isEmpty(); ++pass) {
+        apply(pass);
+        streams.draw();
+        ++m_renderer.m_statistics.drawCalls;
+    }
+    streams.clear();
+    m_textureCount = 0;
+}
+
+std::uint8_t Context::addTexture(TextureResource* texture)
+{
+    if (!texture)
+        return 0;
+    // Waiting for the loader may flush, so this comes before the table is looked at.
+    texture->ensureOnDevice();
+    makeRoom(0, 0);
+    if (const std::optional<std::uint8_t> unit = tryAddTexture(*texture))
+        return *unit;
+    flush();
+    return addTexture(texture);
+}
+
+bool Context::mergeTextures(const TextureList& textures)
+{
+    makeRoom(0, 0);
+    for (TextureResource* texture : textures) {
+        if (!texture)
+            break;
+        if (!tryAddTexture(*texture))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::uint8_t> Context::tryAddTexture(TextureResource& texture)
+{
+    for (std::uint8_t unit = 0; unit < m_textureCount; ++unit) {
+        if (m_textures[unit] == &texture)
+            return unit;
+    }
+    if (m_textureCount == m_textures.size())
+        return std::nullopt;
+    m_textures[m_textureCount] = &texture;
+    return m_textureCount++;
+}
+
+} // namespace kro::render

@@ -1,0 +1,130 @@
+#include "engine/render/VertexStreams.h"
+
+#include "engine/render/ShaderProgram.h"
+#include "engine/tools/Log.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cassert>
+
+namespace kro::render {
+
+std::unique_ptr<VertexStreams> VertexStreams::allocate()
+{
+    constexpr std::size_t kKibibyte = 1024;
+    constexpr std::size_t kWholeMebibytes = sizeof(VertexStreams) / kKibibyte / kKibibyte;
+    tools::logInfo("Renderer", "Allocated Renderbuffer in excess of ", kWholeMebibytes * kKibibyte, "kb.");
+    return std::unique_ptr<VertexStreams>(new VertexStreams());
+}
+
+VertexStreams::~VertexStreams()
+{
+    tools::logInfo("Renderer", "Deallocated Renderbuffer.");
+}
+
+void VertexStreams::writeQuad(const Quad& quad, std::uint8_t textureUnit)
+{
+    assert(hasRoomFor(kQuadVertices, kQuadIndices.size()));
+    const std::size_t first = m_vertexCount;
+    const TextureRect& rect = quad.textureRect;
+
+    std::ranges::transform(quad.corners, &m_positions[first], [](vec2f at) { return Float3{at.x, at.y, 0}; });
+    std::ranges::copy(Quad::makeCorners(rect.left, rect.right, rect.bottom, rect.top), &m_textureCoords[first]);
+    std::ranges::copy(std::array{quad.topColor, quad.bottomColor, quad.bottomColor, quad.topColor}, &m_colors[first]);
+    std::fill_n(&m_highlights[first], kQuadVertices, quad.highlight);
+    std::fill_n(&m_factors[first], kQuadVertices, quad.highlightFactor);
+    std::fill_n(&m_saturations[first], kQuadVertices, quad.saturation);
+    std::fill_n(&m_levels[first], kQuadVertices, quad.level);
+    std::fill_n(&m_textureUnits[first], kQuadVertices, textureUnit);
+    advance(kQuadVertices, kQuadIndices);
+}
+
+void VertexStreams::writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill,
+                               Pivot pivot)
+{
+    assert(hasRoomFor(corners.size(), indices.size()));
+    const std::size_t first = m_vertexCount;
+    const std::size_t count = corners.size();
+    const Quad plain;
+
+    std::ranges::transform(corners, &m_positions[first], [](vec2f at) { return Float3{at.x, at.y, 0}; });
+    std::fill_n(&m_colors[first], count, fill);
+    std::fill_n(&m_rotations[first], count, Float3{pivot.point.x, pivot.point.y, pivot.degrees});
+    std::fill_n(&m_textureCoords[first], count, vec2f{0, 0});
+    std::fill_n(&m_highlights[first], count, plain.highlight);
+    std::fill_n(&m_factors[first], count, plain.highlightFactor);
+    std::fill_n(&m_saturations[first], count, plain.saturation);
+    std::fill_n(&m_levels[first], count, plain.level);
+    std::fill_n(&m_textureUnits[first], count, 0);
+    advance(count, indices);
+    m_rotatedCount = m_vertexCount;
+}
+
+void VertexStreams::advance(std::size_t vertices, std::span<const std::uint16_t> indices)
+{
+    std::ranges::transform(indices, m_indices.data() + m_indexCount,
+                           [first = m_vertexCount](std::uint16_t index) { return first + index; });
+    m_indexCount += indices.size();
+    m_vertexCount += vertices;
+}
+
+void VertexStreams::clear()
+{
+    std::fill_n(m_rotations.begin(), m_rotatedCount, Float3{});
+    m_rotatedCount = 0;
+    m_vertexCount = 0;
+    m_indexCount = 0;
+}
+
+bool VertexStreams::bind(Attribute attribute, std::uint32_t location) const
+{
+    const auto feed = [location]<class Element>(const Stream<Element>& stream) {
+        if constexpr (std::same_as<Element, color>)
+            glVertexAttribPointer(location, sizeof(color), GL_UNSIGNED_BYTE, GL_FALSE, 0, stream.data());
+        else if constexpr (std::integral<Element>)
+            glVertexAttribIPointer(location, 1, std::is_signed_v<Element> ? GL_BYTE : GL_UNSIGNED_BYTE, 0, stream.data());
+        else
+            glVertexAttribPointer(location, sizeof stream[0] / sizeof(float), GL_FLOAT, GL_FALSE, 0, stream.data());
+        return true;
+    };
+
+    // clang-format off
+    switch (attribute) {
+    case Attribute::Secondary:    return feed(m_secondaries);
+    case Attribute::VertexColor0: return feed(m_colors);
+    case Attribute::VertexColor1: return feed(m_highlights);
+    case Attribute::TexCoords0:   return feed(m_textureCoords);
+    case Attribute::TexCoords1:   return feed(m_secondTextureCoords);
+    case Attribute::Luminosity:   return feed(m_luminosities);
+    case Attribute::Normals:
+    case Attribute::Rotation:     return feed(m_rotations);
+    case Attribute::Scale:        return feed(m_scales);
+    case Attribute::Saturation0:  return feed(m_saturations);
+    case Attribute::Saturation1:  return feed(m_secondSaturations);
+    case Attribute::Factor:       return feed(m_factors);
+    case Attribute::Level:        return feed(m_levels);
+    case Attribute::Flags:        return feed(m_flags);
+    case Attribute::Texture0:     return feed(m_textureUnits);
+    case Attribute::Texture1:     return feed(m_furtherTextureUnits[0]);
+    case Attribute::Texture2:     return feed(m_furtherTextureUnits[1]);
+    case Attribute::Texture3:     return feed(m_furtherTextureUnits[2]);
+    default:                      return false;
+    }
+    // clang-format on
+}
+
+void VertexStreams::bindPositions() const
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(sizeof(Float3) / sizeof(float), GL_FLOAT, 0, m_positions.data());
+}
+
+void VertexStreams::draw() const
+{
+    // Naming the range spares the driver a search through the indices.
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(m_vertexCount - 1), static_cast<GLsizei>(m_indexCount),
+                        GL_UNSIGNED_SHORT, m_indices.data());
+}
+
+} // namespace kro::render
