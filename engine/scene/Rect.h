@@ -2,6 +2,8 @@
 
 #include "engine/tools/Vector.h"
 
+#include <algorithm>
+
 namespace kro::scene {
 
 /// An upright rectangle; y grows upwards. Edges that touch count as overlapping and as contained.
@@ -21,6 +23,13 @@ struct Rect {
     [[nodiscard]] Rect movedBy(vec2f offset) const
     {
         return {minX + offset.x, maxX + offset.x, minY + offset.y, maxY + offset.y};
+    }
+
+    /// The smallest rectangle that holds both.
+    [[nodiscard]] Rect joinedWith(const Rect& other) const
+    {
+        return {std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),
+                std::max(maxY, other.maxY)};
     }
 
     [[nodiscard]] bool overlaps(const Rect& other) const

@@ -72,15 +72,10 @@ public:
     [[nodiscard]] tools::TIntrusiveSmartPointer<layer::ILayer> createLayer(std::uint64_t classKey, Scene& scene) const;
     [[nodiscard]] tools::TIntrusiveSmartPointer<entity::IEntity> createEntity(std::uint64_t classKey) const;
 
-    /// Above the id of every entity that was read from a file.
-    [[nodiscard]] std::uint32_t getNextFreeEntityId() const { return m_nextFreeEntityId; }
-    void noteEntityId(std::uint32_t id);
-
 private:
     void registerStandardFactories();
     static void buildStandardContexts();
 
-    std::uint32_t m_nextFreeEntityId = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<Brush>> m_brushes;
     std::map<std::uint64_t, LayerFactory> m_layerFactories;
     std::map<std::uint64_t, EntityFactory> m_entityFactories;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace kro::io {
-class File;
+class IStream;
 }
 
 namespace kro::scene {
@@ -133,24 +133,25 @@ public:
     [[nodiscard]] float getLevelFade() const { return m_levelFade; }
     void setLevelFade(float fade) { m_levelFade = fade; }
 
-    void serialize(io::File& file) const;
+    void serialize(io::IStream& stream) const;
     /// A brush that is not registered leaves the sprite without one.
-    void deserialize(io::File& file);
+    void deserialize(io::IStream& stream);
 
 private:
     void adoptBrush();
     void spin();
     void advanceFrames();
-    /// Returns how long the first frame is held beyond its time.
-    std::int64_t startNextLoop(std::int64_t frameTimeMs);
+    void startNextLoop(std::int64_t frameTimeMs);
 
+    /// Animates and places the sprite. False when there is nothing to draw.
+    [[nodiscard]] bool prepareDrawing(vec2f position);
     void writeVertices(render::Context& context);
     void writeSimpleVertices(render::Context& context) const;
     /// `stretch` scales each axis, and mirrors it when negative.
     [[nodiscard]] render::Quad makeQuad(vec2f base, vec2f stretch) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;
     [[nodiscard]] std::int8_t getLevel() const;
-    /// The colour to draw with; ends a fade whose time is up.
+    /// The colour of the running fade, which ends here when its time is up.
     [[nodiscard]] color advanceFade();
     void fadeAlpha(std::uint8_t alpha, std::uint32_t milliseconds, bool hide);
 

@@ -1,0 +1,126 @@
+// How a sprite's state becomes a quad.
+
+#include "engine/scene/Sprite.h"
+#include "engine/scene/entity/IEntity.h"
+#include "engine/tools/Math.h"
+
+#include <cmath>
+
+namespace kro::scene {
+namespace {
+
+color darken(color tint, float brightness)
+{
+    return {tools::toByte(tint.r * brightness), tools::toByte(tint.g * brightness), tools::toByte(tint.b * brightness),
+            tint.a};
+}
+
+} // namespace
+
+void Sprite::render(render::RenderQueue& queue, vec2f position, std::int32_t depth)
+{
+    if (!prepareDrawing(position))
+        return;
+    m_node.depth = depth;
+    m_node.context = m_brush->getContext();
+    m_node.textures.front() = m_brush->getTexture();
+    queue.push(m_node);
+}
+
+void Sprite::draw(render::Context& context, vec2f position)
+{
+    if (prepareDrawing(position))
+        writeVertices(context);
+}
+
+void Sprite::drawSimple(render::Context& context, vec2f position)
+{
+    if (prepareDrawing(position))
+        writeSimpleVertices(context);
+}
+
+bool Sprite::prepareDrawing(vec2f position)
+{
+    if (!isDrawable())
+        return false;
+    animate();
+    m_position = position;
+    return true;
+}
+
+void Sprite::writeVertices(render::Context& context)
+{
+    // A script may have taken the brush away since the sprite was queued.
+    if (!isDrawable())
+        return;
+
+    const render::ICamera* camera = context.getCamera();
+    const vec2f mirror(isMirrored(camera) ? -1 : 1, hasFlag(SpriteFlag::MirrorVertically) ? -1 : 1);
+    vec2f base = m_position;
+    if (!hasFlag(SpriteFlag::IgnoreOffsets))
+        base += vec2f(m_offset.x * mirror.x, m_offset.y + m_verticalOffset);
+
+    render::Quad quad = makeQuad(base, mirror * m_scale);
+    quad.highlight = m_highlight;
+    quad.highlightFactor = m_highlightFactor;
+    quad.level = getLevel();
+
+    color tint = hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade) ? advanceFade() : m_color;
+    if (m_levelFade != 0 && camera && camera->getLevel() > quad.level)
+        tint = darken(tint, 1 - (static_cast<float>(camera->getLevel()) - quad.level) * m_levelFade);
+    quad.topColor = quad.bottomColor = tint;
+    context.addQuad(quad, m_brush->getTexture());
+}
+
+void Sprite::writeSimpleVertices(render::Context& context) const
+{
+    render::Quad quad = makeQuad(m_position, vec2f(m_scale));
+    quad.topColor = quad.bottomColor = m_color;
+    context.addQuad(quad, m_brush->getTexture());
+}
+
+render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
+{
+    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
+
+    // The sprite's own axes in the world.
+    vec2f right(stretch.x, 0);
+    vec2f up(0, stretch.y);
+    if (m_rotation != 0) {
+        const float angle = tools::toRadians(m_rotation);
+        const vec2f direction(std::cos(angle), std::sin(angle));
+        right = direction * stretch.x;
+        up = vec2f(-direction.y, direction.x) * stretch.y;
+    }
+
+    render::Quad quad{render::Quad::makeCorners(box.minX, box.maxX, box.minY, box.maxY), textureRect};
+    for (vec2f& corner : quad.corners)
+        corner = base + right * corner.x + up * corner.y;
+    quad.saturation = m_saturation * m_saturationFactor;
+    return quad;
+}
+
+bool Sprite::isMirrored(const render::ICamera* camera) const
+{
+    const bool followsCamera = !m_flags.hasAny({SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored});
+    return hasFlag(SpriteFlag::MirrorHorizontally) != (followsCamera && camera && camera->isFlipped());
+}
+
+std::int8_t Sprite::getLevel() const
+{
+    if (!m_owner || hasFlag(SpriteFlag::IgnoreLevel))
+        return render::kNoLevel;
+    return static_cast<std::int8_t>(std::int64_t{m_owner->getLevel()} + m_levelOffset);
+}
+
+Rect Sprite::getBoundingBox(vec2f position) const
+{
+    const BrushPart* part = m_brush ? m_brush->getFirstPart() : nullptr;
+    if (!part)
+        return Rect::around(position, {0, 0});
+    const Rect& box = part->geometry;
+    return Rect{box.minX * m_scale, box.maxX * m_scale, box.minY * m_scale, box.maxY * m_scale}.movedBy(position +
+                                                                                                        m_offset);
+}
+
+} // namespace kro::scene
