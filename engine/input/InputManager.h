@@ -56,6 +56,7 @@ private:
     };
 
     void dispatchKeys();
+    [[nodiscard]] bool staysQueued(const QueuedKey& queued) const;
     void dispatchPointers();
     void eraseRemovedListeners();
 

@@ -3,6 +3,8 @@
 #include "engine/io/IStream.h"
 #include "engine/tools/IntrusiveSmartPointer.h"
 
+#include <optional>
+
 struct PHYSFS_File;
 
 namespace kro::io {
@@ -18,6 +20,7 @@ public:
     bool seek(std::uint64_t position) override;
     [[nodiscard]] std::uint64_t tell() const override;
     [[nodiscard]] std::uint32_t getLength() const override;
+    /// Writes are buffered, so a full disk may show in `hasFailed` only after this.
     void flush() override;
 
 private:
@@ -30,8 +33,10 @@ private:
 
     PHYSFS_File* m_handle;
     std::string m_path;
-    /// Negative for a file that is being written, whose length changes.
-    std::int64_t m_fixedLength;
+    /// Set for a file that is being read; one that is being written changes its length.
+    std::optional<std::uint64_t> m_fixedLength;
+    /// Kept here and not in PhysicsFS, which cannot close a file whose buffer it fails to write.
+    std::string m_unwritten;
 };
 
 using FilePointer = tools::TIntrusiveSmartPointer<File>;

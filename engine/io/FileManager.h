@@ -61,6 +61,7 @@ public:
 
 private:
     void mountData();
+    [[nodiscard]] static FilePointer open(OpenMode mode, const std::string& path);
     [[nodiscard]] std::string withFallback(std::string_view path) const;
 
     Folders m_folders;

@@ -63,6 +63,7 @@ private:
     void readClock();
     void countFrame();
     void fireDueTimers();
+    std::list<Timer> takeAllTimers();
 
     const IClock& m_clock;
     // The sums are kept exact; a float would stop taking up frame deltas after some hours.
@@ -82,8 +83,8 @@ private:
     std::int32_t m_framesInWindow = 0;
     std::int64_t m_windowEndMicroseconds = 0;
 
-    // During a walk the timers are, in the order they were added: m_timers, m_untested, m_pending.
-    std::list<Timer> m_timers;
+    // From the oldest timer to the newest: passed over by the latest walk, not yet reached by it, added since it began.
+    std::list<Timer> m_waiting;
     std::list<Timer> m_untested;
     std::list<Timer> m_pending;
 };
