@@ -1,0 +1,3 @@
+Hurler <- inherit("scripts/pieces/golem", {
+    m = { Name = "Hurler", Brush = "hurler", MaxHealth = 8, Sight = 5, Skills = ["hurl", "strike"] },
+});

@@ -1,0 +1,3 @@
+Crush <- inherit("scripts/skills/strike", {
+    m = { Name = "Crush", Power = [3, 5] },
+});
