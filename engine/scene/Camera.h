@@ -100,7 +100,7 @@ private:
     struct Quake {
         vec2f origin{};
         vec2f push{};
-        double startSeconds = 0;
+        float startSeconds = 0;
         float outSeconds = 0;
         float backSeconds = 0;
     };
@@ -117,7 +117,7 @@ private:
     float m_speed = 0;
     Quake m_quake;
     bool m_isMoving = false;
-    std::optional<std::uint64_t> m_lastUpdatedFrame;
+    std::optional<std::uint32_t> m_lastUpdatedFrame;
 
     vec2i m_windowSize{};
     vec2f m_viewSize{};

@@ -39,7 +39,7 @@ Factory getFactory(const std::map<std::uint64_t, Factory>& factories, std::uint6
 {
     const auto entry = factories.find(classKey);
     if (entry == factories.end())
-        raiseCriticalError(tools::concat("Class/Structure with key \"", classKey, "\" is not registered."));
+        raiseCriticalError(SceneManager::describeUnknownClass(classKey));
     return entry->second;
 }
 
@@ -173,6 +173,11 @@ void SceneManager::registerLayerFactory(std::uint64_t classKey, LayerFactory fac
 void SceneManager::registerEntityFactory(std::uint64_t classKey, EntityFactory factory)
 {
     m_entityFactories[classKey] = factory;
+}
+
+std::string SceneManager::describeUnknownClass(std::uint64_t classKey)
+{
+    return tools::concat("Class/Structure with key \"", classKey, "\" is not registered.");
 }
 
 tools::TIntrusiveSmartPointer<layer::ILayer> SceneManager::createLayer(std::uint64_t classKey, Scene& scene) const

@@ -69,6 +69,8 @@ public:
     // A class key is the `hashString` of the class name. To create from an unknown one is a critical error.
     void registerLayerFactory(std::uint64_t classKey, LayerFactory factory);
     void registerEntityFactory(std::uint64_t classKey, EntityFactory factory);
+    [[nodiscard]] bool hasLayerFactory(std::uint64_t classKey) const { return m_layerFactories.contains(classKey); }
+    [[nodiscard]] static std::string describeUnknownClass(std::uint64_t classKey);
     [[nodiscard]] tools::TIntrusiveSmartPointer<layer::ILayer> createLayer(std::uint64_t classKey, Scene& scene) const;
     [[nodiscard]] tools::TIntrusiveSmartPointer<entity::IEntity> createEntity(std::uint64_t classKey) const;
 

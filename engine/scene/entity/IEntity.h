@@ -166,6 +166,9 @@ private:
     void writeRecord(io::IStream& stream, int generation) const;
     bool readRecord(io::IStream& stream, Scene* scene, int generation);
 
+    /// Reads a class key and makes an entity of that class.
+    [[nodiscard]] static EntityPtr createStored(io::IStream& stream);
+
     static inline std::uint32_t s_nextId = 1;
 
     std::uint32_t m_id;

@@ -3,10 +3,6 @@
 #include "engine/scene/layer/IOverlayTileLayer.h"
 #include "engine/scene/layer/policy/HexCoordPolicy.h"
 
-namespace kro::render {
-class ICamera;
-}
-
 namespace kro::scene::layer {
 
 /// Draws its entries as hexagons on the tops of their tiles, or on level 0 where there is no tile.

@@ -121,7 +121,6 @@ private:
 
     static constexpr float kDefaultFogShade = 0.5F;
 
-    void layOutScene();
     void readSettings(io::IStream& stream);
     void readDrawables(io::IStream& stream);
 

@@ -38,6 +38,8 @@ protected:
     static void dismiss(entity::EntityList entities);
 
     static void collectAlive(const entity::EntityList& slot, entity::EntityList& entities);
+    /// Of equal depths, the one that came first stays.
+    static void keepFrontmost(entity::IEntity*& best, entity::IEntity& candidate);
 
     void writeEntities(io::IStream& stream) const;
     void readEntities(io::IStream& stream);

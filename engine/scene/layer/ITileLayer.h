@@ -42,7 +42,7 @@ public:
     void setCamera(Camera* camera) override { getPolicy().setCamera(camera); }
     void clear() override;
 
-    /// The sub-layers that are stored.
+    /// The sub-layers that are stored. Reading needs a scene.
     void serialize(io::IStream& stream) const override;
     void deserialize(io::IStream& stream) override;
 
@@ -52,6 +52,7 @@ protected:
 private:
     std::vector<SubLayerPtr> m_subLayers;
     std::uint32_t m_entityPass = 0;
+    std::uint32_t m_resizeCount = 0;
 };
 
 } // namespace kro::scene::layer

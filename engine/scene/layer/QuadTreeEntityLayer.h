@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/layer/IEntityLayer.h"
-#include "engine/tools/FunctionRef.h"
 #include "engine/tools/Hash.h"
 
 namespace kro::scene::layer {
@@ -43,18 +42,22 @@ private:
         entity::EntityList entities;
     };
 
-    struct Search;
-
     [[nodiscard]] entity::EntityList& getSlot(std::size_t slot) override { return m_nodes[slot].entities; }
 
     void build(const Rect& bounds, int depth);
+    [[nodiscard]] entity::EntityList takeEntities();
     [[nodiscard]] std::size_t findNode(const Rect& box) const;
-    void visitNodes(const Search& search, std::size_t node = 0) const;
+    [[nodiscard]] bool hasChildren(std::size_t node) const;
+
+    /// Visits a node and then, depth first, the nodes below it that overlap the area, if one is given.
+    template <class Order, class Visit>
+    void visitNodes(std::size_t node, const Rect* area, const Order& order, const Visit& visit) const;
 
     /// Level by level, so the children of node n are 4n + 1 to 4n + 4.
     std::vector<Node> m_nodes;
     int m_depth = 0;
     entity::EntityList m_spareSnapshot;
+    /// The scripts of the last entities cannot add more to a layer that is being destroyed.
     bool m_isClosed = false;
 };
 

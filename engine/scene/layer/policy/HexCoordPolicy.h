@@ -1,15 +1,12 @@
 #pragma once
 
 #include "engine/scene/layer/policy/HexMask.h"
+#include "engine/scene/layer/policy/HexProjection.h"
 #include "engine/scene/layer/policy/HexWalker.h"
 #include "engine/scene/layer/policy/ICoordPolicy.h"
 #include "engine/tools/WeakRef.h"
 
 #include <string_view>
-
-namespace kro::scene::layer {
-class ITileLayer;
-}
 
 namespace kro::scene::layer::policy {
 
@@ -41,10 +38,12 @@ public:
                                  std::uint32_t stamp = kNewStamp) override;
 
 private:
+    [[nodiscard]] HexProjection project() const;
     [[nodiscard]] const ITile* findTile(vec2i coords) const;
-    [[nodiscard]] vec2f getShownCentre(vec2i coords) const;
     [[nodiscard]] HexMask::Region getRegion(vec2f offsetInBox, std::int32_t level) const;
-    [[nodiscard]] vec2i finish(vec2i coords, Clamp clamp) const;
+    /// Where a point lies in the box of a tile as far as the camera shows it; `None` when there is no such tile.
+    [[nodiscard]] HexMask::Region getRegionOfTile(const HexProjection& projection, vec2i shown, vec2f point) const;
+    [[nodiscard]] vec2i applyClamp(vec2i coords, Clamp clamp) const;
 
     const ITileLayer& m_owner;
     tools::WeakRef<Camera> m_camera;

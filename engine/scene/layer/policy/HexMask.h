@@ -8,6 +8,8 @@
 
 namespace kro::scene::layer::policy {
 
+constexpr const char* kMaskLogTag = "HexCoordPolicy";
+
 /// Says for each pixel of a tile's box whose it is. The box of a raised tile reaches from its foot to its top.
 ///
 /// The image's first row is the bottom of the box. Black is the tile; blue, white, green and red are the corners.

@@ -43,7 +43,7 @@ public:
     void walk(Spread spread, std::uint32_t directionMask);
 
 private:
-    void fillAround(std::vector<ITile*>* tiles);
+    void fillAround(ITile& start, std::vector<ITile*>* tiles);
     void fillCone(hex::Direction direction, std::vector<ITile*>& tiles);
     void lookAlong(hex::Direction direction);
 
@@ -51,7 +51,9 @@ private:
     void descend(vec2i from, std::span<const hex::Direction> directions, Offer offer);
 
     [[nodiscard]] bool isGridIntact() const;
+    /// Once the grid has changed there are no tiles, which ends the walk.
     [[nodiscard]] ITile* findTile(vec2i coords) const;
+    /// Nothing when the callback changed the grid; the tile may then be gone.
     [[nodiscard]] std::optional<TileVerdict> ask(const ITile& tile) const;
     [[nodiscard]] bool isStamped(const ITile& tile) const { return tile.m_marks.visit == m_stamp; }
     void stamp(ITile& tile) { editMarks(tile).visit = m_stamp; }

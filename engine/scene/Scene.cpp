@@ -1,0 +1,121 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/render/RenderManager.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/tools/Exception.h"
+#include "engine/tools/ScopeExit.h"
+#include "engine/tools/String.h"
+
+namespace kro::scene {
+
+// Loops whose layers may run scripts go by index, because the list may grow under them. It never shrinks.
+
+Scene::Scene(TileFactory createTile)
+    : m_createTile(std::move(createTile))
+    , m_queue(std::make_unique<render::RenderQueue>())
+{
+}
+
+Scene::~Scene()
+{
+    clear();
+    for (const LayerEntry& entry : m_layers)
+        entry.layer->setScene(nullptr);
+}
+
+void Scene::update(float seconds)
+{
+    if (!m_isActive)
+        return;
+    for (const LayerEntry& entry : m_layers)
+        entry.camera->update(seconds);
+}
+
+void Scene::render()
+{
+    if (!m_isVisible || !m_isActive || m_isRendering)
+        return;
+    m_isRendering = true;
+    const tools::ScopeExit finish([this] { m_isRendering = false; });
+
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        if (m_layers[i].layer->isVisible())
+            renderLayer(*m_layers[i].layer, *m_layers[i].camera);
+    }
+}
+
+void Scene::renderLayer(layer::ILayer& layer, Camera& camera)
+{
+    const tools::ScopeExit emptyQueue([this] { m_queue->clear(); });
+    m_queue->setCamera(&camera);
+    layer.render(*m_queue, camera.getViewRect());
+    if (!m_queue->isEmpty())
+        render::RenderManager::instance().renderQueue(*m_queue);
+}
+
+void Scene::addLayer(layer::LayerPtr layer, CameraPtr camera, std::string name)
+{
+    assert(layer && camera);
+    m_layers.push_back({layer, camera, std::move(name)});
+    layer->setScene(this);
+    layer->onAttached();
+    layer->setCamera(camera.get());
+}
+
+void Scene::resize(std::int32_t width, std::int32_t height)
+{
+    if (width < 0 || height < 0 || width > kMaxGridSide || height > kMaxGridSide || width * height > kMaxTileCount)
+        throw tools::Exception("Scene", tools::concat("A scene cannot be ", width, " by ", height, " tiles."));
+
+    Tiles tiles = createMissingTiles({width, height});
+    tiles.takeCellsFrom(m_tiles);
+    // The tiles that are cut away live to the end of this call: entities that leave with them may still look at them.
+    std::swap(tiles, m_tiles);
+    publishGrid();
+}
+
+Scene::Tiles Scene::createMissingTiles(vec2i size)
+{
+    Tiles tiles(size, 0);
+    // A new tile may run a script that resizes this scene, after which other tiles are missing.
+    for (bool isComplete = false; !isComplete;) {
+        const std::uint32_t revision = m_gridRevision;
+        for (std::size_t i = 0; i < tiles.getCellCount(); ++i) {
+            const vec2i place = tiles.toCoords(i);
+            if (!tiles[i] && (place.x >= m_tiles.getSize().x || place.y >= m_tiles.getSize().y))
+                tiles[i] = m_createTile();
+        }
+        isComplete = revision == m_gridRevision;
+    }
+    tiles.setLayout(m_tiles.getStride());
+    return tiles;
+}
+
+void Scene::setGridStride(std::int32_t stride)
+{
+    m_tiles.setLayout(stride);
+    publishGrid();
+}
+
+void Scene::clear()
+{
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i].layer->clear();
+    resize(0, 0);
+}
+
+void Scene::assignCoordinates()
+{
+    for (std::size_t i = 0; i < m_tiles.getCellCount(); ++i)
+        m_tiles[i]->m_coords = m_tiles.toCoords(i);
+}
+
+void Scene::publishGrid()
+{
+    ++m_gridRevision;
+    assignCoordinates();
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i].layer->resize(m_tiles.getSize(), m_tiles.getStride());
+}
+
+} // namespace kro::scene
