@@ -16,6 +16,7 @@ namespace kro::scene::hex {
 enum Direction : std::uint8_t { North, NorthEast, SouthEast, South, SouthWest, NorthWest };
 
 constexpr int kDirectionCount = 6;
+constexpr std::array<Direction, kDirectionCount> kDirections{North, NorthEast, SouthEast, South, SouthWest, NorthWest};
 constexpr std::array<vec2i, kDirectionCount> kOffsets{{{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}}};
 
 /// Bit d of a direction mask stands for direction d.

@@ -112,7 +112,7 @@ protected:
 private:
     static constexpr SpriteMask kAllSprites = ~SpriteMask{0};
 
-    EntitySpriteEntry& appendEntry(std::string id);
+    kro::scene::Sprite& appendSprite(std::string id);
     [[nodiscard]] EntitySpriteEntry* getEntry(std::string_view id);
 
     template <class Action>

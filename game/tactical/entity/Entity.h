@@ -82,7 +82,6 @@ private:
     void onFinished() override;
 
     void vacateTile();
-    void applyOcclusion();
     /// May run a script.
     void visitTileForVisibility(Tile& tile, std::int32_t distance, std::int32_t faction);
 
