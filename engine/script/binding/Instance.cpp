@@ -6,13 +6,6 @@ namespace kro::script::detail {
 
 namespace {
 
-SQInteger releaseInstance(SQUserPointer block, SQInteger)
-{
-    auto* instance = static_cast<InstanceHeader*>(block);
-    instance->record->traits.destroy(instance->payload());
-    return 1;
-}
-
 bool isA(const TypeInfo* actual, const TypeInfo& wanted)
 {
     while (actual && actual != &wanted)
@@ -60,27 +53,29 @@ std::optional<TypedHandle> findHandle(StackSlot slot)
     throwError("the object is not a class instance");
 }
 
+[[noreturn]] void throwDead(tools::WeakId handle, const TypeInfo& type)
+{
+    if (handle.isEmpty())
+        throwError("the ", nameOf(type, "object"), " refers to nothing");
+    throwGone(type);
+}
+
 tools::WeakId checkHandle(const TypedHandle& found, const TypeInfo& wanted)
 {
     if (!isA(found.type, wanted))
         throwWrongClass(wanted, *found.type);
-    if (!found.handle.resolve()) {
-        if (found.handle.isEmpty())
-            throwError("the ", nameOf(*found.type, "object"), " refers to nothing");
-        throwGone(*found.type);
-    }
+    if (!found.handle.resolve())
+        throwDead(found.handle, *found.type);
     return found.handle;
 }
 
 } // namespace
 
-InstanceHeader* findInstance(StackSlot slot)
+SQInteger releaseInstance(SQUserPointer block, SQInteger)
 {
-    if (sq_getreleasehook(slot.vm, slot.index) != releaseInstance)
-        return nullptr;
-    SQUserPointer block;
-    sq_getinstanceup(slot.vm, slot.index, &block, nullptr);
-    return static_cast<InstanceHeader*>(block);
+    auto* instance = static_cast<InstanceHeader*>(block);
+    instance->record->traits.destroy(instance->payload());
+    return 1;
 }
 
 void fillInstance(StackSlot slot, const ClassRecord& record, const void* source)
@@ -109,16 +104,10 @@ void pushInstance(SQVM* vm, const TypeInfo& type, const void* payload)
     fillInstance({vm, -1}, *type.scriptClass, payload);
 }
 
-Target readReceiver(StackSlot slot, const ClassRecord& record)
+void throwBadReceiver(StackSlot slot, const TypeInfo& wanted)
 {
-    InstanceHeader* instance = findInstance(slot);
-    if (!instance)
-        throwNothingNative(slot, record.type);
-    if (&instance->record->type != &record.type)
-        throwWrongClass(record.type, instance->record->type);
-    if (!record.traits.isHandle)
-        return {{}, instance->payload()};
-    return {checkHandle({instance->handle(), &record.type}, record.type)};
+    // Reading throws for all but an instance of the right class, which can then only hold a dead handle.
+    throwDead(*static_cast<const tools::WeakId*>(readValue(slot, wanted)), wanted);
 }
 
 void* findValue(StackSlot slot, const TypeInfo& type)

@@ -48,9 +48,6 @@ inline constexpr std::string_view kCppInstanceKey = "CppInstance";
 /// A value as error reports show it, without running any script; nothing for the machine's internal types.
 [[nodiscard]] std::optional<std::string> describe(StackSlot slot);
 
-/// The object or value of an instance of exactly that class; throws like `readHandle` and `readValue`.
-[[nodiscard]] Target readReceiver(StackSlot slot, const ClassRecord& record);
-
 /// Pushes a native function that runs the form with the call's count of arguments: a method of `receiver`, a function
 /// that belongs to `owner`, or, with neither, a free one.
 void pushFunction(SQVM* vm, std::string_view name, Arity arity, std::span<const Native> forms,

@@ -1,4 +1,4 @@
-#include "engine/script/binding/Internals.h"
+#include "engine/script/binding/Instance.h"
 
 #include <memory>
 
