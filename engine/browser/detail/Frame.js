@@ -11,8 +11,9 @@
     const post = message => webkit.messageHandlers.frame.postMessage(message);
 
     // The toolkit knows one kind of key press, which fires "keydown" and then types. A key going down and the character
-    // that it gives are injected as two of those, the second marked by Caps Lock; each is reduced to its own half here.
-    const isCharacter = event => event.getModifierState('CapsLock');
+    // that it gives are injected as two of those, the second on a key that is never injected otherwise. Each is reduced
+    // to its own half here.
+    const isCharacter = event => event.code === 'Lang1';
     let lastKeyDown = null;
 
     addEventListener('keydown', event => {
@@ -32,8 +33,16 @@
         }
     }, true);
 
-    // The desktop's drag and drop would grab the real pointer, and the page would never see the button's release.
+    // The desktop's drag and drop and its menus would take the pointer, and the page would never see the release.
     addEventListener('dragstart', event => event.preventDefault(), true);
+    addEventListener('contextmenu', event => event.preventDefault(), true);
+    addEventListener('mousedown', event => {
+        const [target] = event.composedPath();
+        if (target instanceof HTMLSelectElement && !target.multiple && target.size <= 1) {
+            event.preventDefault();
+            target.focus();
+        }
+    }, true);
 
     if (window !== top) {
         post('frameBegin');

@@ -1,12 +1,13 @@
 #include "engine/browser/detail/InputInjector.h"
 
+#include <cmath>
+
 namespace kro::browser::detail {
 
 namespace {
 
-/// Tells Frame.js that a key press stands for a character, not for a key.
-constexpr guint kCharacterMark = GDK_LOCK_MASK;
-constexpr double kPixelsPerWheelUnit = 40;
+/// The physical key "Lang1" tells Frame.js that a key press stands for a character, not for a key.
+constexpr GdkKeymapKey kCharacterKey{.keycode = 130};
 
 /// Virtual-key codes `first` to `last` have consecutive key symbols.
 struct KeyRange {
@@ -35,6 +36,23 @@ guint symbolOf(int virtualKeyCode)
             return symbol + static_cast<guint>(virtualKeyCode - first);
     }
     return GDK_KEY_VoidSymbol;
+}
+
+/// The toolkit matches editing keys and shortcuts by this, not by the symbol.
+GdkKeymapKey findPhysicalKey(guint symbol)
+{
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), symbol, &keys, &count);
+    const GlibPointer<GdkKeymapKey, g_free> owned(keys);
+    return count > 0 ? keys[0] : GdkKeymapKey{};
+}
+
+/// The browser makes a step of the wheel longer in a larger view.
+double toWheelSteps(int pixels, int viewSize)
+{
+    constexpr double kStepExponent = 2.0 / 3.0;
+    return pixels / std::floor(std::pow(viewSize, kStepExponent));
 }
 
 guint maskIf(bool condition, GdkModifierType mask)
@@ -104,8 +122,8 @@ void InputInjector::turnWheel(int vertical, int horizontal)
     const Event event = makeEvent(GDK_SCROLL);
     place(event->scroll);
     event->scroll.direction = GDK_SCROLL_SMOOTH;
-    event->scroll.delta_x = horizontal / -kPixelsPerWheelUnit;
-    event->scroll.delta_y = vertical / -kPixelsPerWheelUnit;
+    event->scroll.delta_x = -toWheelSteps(horizontal, gtk_widget_get_allocated_width(m_widget));
+    event->scroll.delta_y = -toWheelSteps(vertical, gtk_widget_get_allocated_height(m_widget));
     gtk_widget_event(m_widget, event.get());
 }
 
@@ -124,34 +142,26 @@ void InputInjector::sendKey(const WebKeyboardEvent& key)
                   maskIf(isHeld(GDK_KEY_Alt_L, key.alt), GDK_MOD1_MASK);
     if (key.shift)
         symbol = gdk_keyval_to_upper(symbol);
-    sendKeySymbol(down ? GDK_KEY_PRESS : GDK_KEY_RELEASE, symbol, m_modifiers);
+    sendKeySymbol(down ? GDK_KEY_PRESS : GDK_KEY_RELEASE, symbol, findPhysicalKey(symbol), m_modifiers);
 }
 
 void InputInjector::sendCharacter(char32_t character)
 {
     // Editing keys have acted when they went down. The keypad's Enter has no code and is known by its character only.
     if (character == '\r' && m_lastKeyDown != GDK_KEY_Return)
-        sendKeySymbol(GDK_KEY_PRESS, GDK_KEY_Return, kCharacterMark);
+        sendKeySymbol(GDK_KEY_PRESS, GDK_KEY_Return, kCharacterKey, 0);
     else if (g_unichar_validate(character) && !g_unichar_iscntrl(character))
-        sendKeySymbol(GDK_KEY_PRESS, gdk_unicode_to_keyval(character), kCharacterMark);
+        sendKeySymbol(GDK_KEY_PRESS, gdk_unicode_to_keyval(character), kCharacterKey, 0);
 }
 
-void InputInjector::sendKeySymbol(GdkEventType type, guint symbol, guint modifiers)
+void InputInjector::sendKeySymbol(GdkEventType type, guint symbol, GdkKeymapKey physicalKey, guint modifiers)
 {
     const Event event = makeEvent(type);
     event->key.time = nowInMilliseconds();
     event->key.keyval = symbol;
     event->key.state = modifiers;
-
-    // Shortcuts are matched by the physical key.
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gtk_widget_get_display(m_widget)), symbol, &keys,
-                                          &count)) {
-        event->key.hardware_keycode = static_cast<guint16>(keys->keycode);
-        event->key.group = static_cast<guint8>(keys->group);
-        g_free(keys);
-    }
+    event->key.hardware_keycode = static_cast<guint16>(physicalKey.keycode);
+    event->key.group = static_cast<guint8>(physicalKey.group);
     gtk_widget_event(m_widget, event.get());
 }
 

@@ -25,7 +25,7 @@ private:
     template <class PointerEvent>
     void place(PointerEvent& event) const;
     void sendCharacter(char32_t character);
-    void sendKeySymbol(GdkEventType type, guint symbol, guint modifiers);
+    void sendKeySymbol(GdkEventType type, guint symbol, GdkKeymapKey physicalKey, guint modifiers);
 
     GtkWidget* m_widget;
     int m_x = 0;

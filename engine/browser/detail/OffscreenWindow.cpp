@@ -17,6 +17,8 @@ OffscreenWindow::OffscreenWindow(GtkWidget* content, int width, int height) : m_
         gtk_widget_set_visual(window, withAlpha);
     gtk_widget_set_app_paintable(window, TRUE);
     gtk_container_add(GTK_CONTAINER(window), content);
+    if (PaintRepair::isNeeded())
+        m_repair.emplace(content);
     connectSignal<&OffscreenWindow::onDamage>(window, "damage-event", this);
     resize(width, height);
     gtk_widget_show_all(window);

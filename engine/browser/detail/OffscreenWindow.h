@@ -2,6 +2,7 @@
 
 #include "engine/browser/BitmapSurface.h"
 #include "engine/browser/detail/GlibPointer.h"
+#include "engine/browser/detail/PaintRepair.h"
 
 #include <gtk/gtk.h>
 
@@ -12,7 +13,7 @@ namespace kro::browser::detail {
 /// A window that is never on the screen, and a copy of what its one widget paints.
 class OffscreenWindow {
 public:
-    /// Takes over `content`, a new widget.
+    /// Takes over `content`, a new web view.
     OffscreenWindow(GtkWidget* content, int width, int height);
 
     void resize(int width, int height);
@@ -26,6 +27,7 @@ private:
     void copyDamage();
 
     GlibPointer<GtkWidget, gtk_widget_destroy> m_window;
+    std::optional<PaintRepair> m_repair;
     Region m_damage{cairo_region_create()};
     std::optional<BitmapSurface> m_surface;
 };

@@ -28,6 +28,7 @@ constexpr Variable kIsolation[] = {
     {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
     {"GDK_BACKEND", "x11"},
     {"GDK_GL", "disable"},
+    {"GDK_RENDERING", "image"},
     {"GDK_SCALE", "1"},
     {"GIO_USE_PROXY_RESOLVER", "dummy"},
     {"GIO_USE_VFS", "local"},
