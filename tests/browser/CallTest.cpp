@@ -1,0 +1,164 @@
+#include "tests/browser/BrowserTest.h"
+
+namespace kro::browser {
+namespace {
+
+using Calls = BrowserTest;
+using testing::ElementsAre;
+
+TEST_F(Calls, NestInBothDirectionsUpToALimit)
+{
+    load("<script>page.sum = n => n ? n + Native.call('sum', n - 1) : 0</script>");
+    m_handlers["sum"] = [this](const JSArray& arguments) {
+        const int n = arguments.at(0).asInteger();
+        const JSValue rest = n > 0 ? m_page.invoke("sum", {n - 1}) : 0;
+        return rest.isInteger() ? n + rest.asInteger() : JSValue();
+    };
+    EXPECT_EQ(m_page.invoke("sum", {10}).asInteger(), 55);
+
+    evaluate("setTimeout(() => console.log(page.sum(20)))");
+    EXPECT_TRUE(printed("210"));
+
+    EXPECT_FALSE(m_page.invoke("sum", {100000}).isInteger());
+    EXPECT_EQ(m_log.take("nested too deeply"), 1U);
+    EXPECT_EQ(m_page.invoke("sum", {3}).asInteger(), 6);
+}
+
+TEST_F(Calls, KeepTheirOrderWhicheverWayTheyTravel)
+{
+    load(R"(<script>
+        var seen = [];
+        page.note = n => { seen.push(n % 7 ? n : Native.call('echo', n)); return seen.length; };
+        page.count = end => { for (let n = 0; n < end; ++n) (n % 5 ? Native.notify : Native.call)('note', n); };
+        setInterval(() => Native.call('echo', 0));
+        </script>)");
+    constexpr int kCount = 500;
+    for (int n = 0; n < kCount; ++n) {
+        if (n % 11 == 0)
+            EXPECT_EQ(m_page.invoke("note", {n}).asInteger(), n + 1);
+        else
+            m_page.invokeAsync("note", {n});
+        if (n % 13 == 0)
+            m_core->update();
+    }
+    EXPECT_TRUE(becomes("seen.length", std::to_string(kCount)));
+    EXPECT_EQ(json("seen.every((n, index) => n === index)"), "true");
+
+    std::vector<int> seen;
+    m_handlers["note"] = [&](const JSArray& arguments) { return seen.emplace_back(arguments.at(0).asInteger()); };
+    m_page.invoke("count", {kCount});
+    evaluate("setTimeout(() => page.count(" + std::to_string(kCount) + "))");
+    ASSERT_TRUE(updateUntil([&] { return seen.size() == 2 * kCount; }));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(seen[i], static_cast<int>(i % kCount));
+}
+
+TEST_F(Calls, LeaveUnrelatedEventsForTheUpdate)
+{
+    load("");
+    std::vector<std::string> calls;
+    m_handlers["note"] = [&](const JSArray& arguments) { return calls.emplace_back(arguments.at(0).asString()); };
+
+    // The promise job blocks the page before the result of this very call has left it.
+    EXPECT_EQ(evaluate(R"(
+        new Image().src = 'late.png';
+        console.log('late');
+        Native.notify('note', 'first');
+        Promise.resolve().then(() => { window.answer = Native.call('note', 'second'); });
+        1)")
+                  .asInteger(),
+              1);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(json("window.answer"), "undefined");
+    EXPECT_THAT(calls, ElementsAre());
+    EXPECT_THAT(m_console, ElementsAre());
+    EXPECT_THAT(m_requests, ElementsAre("main.html"));
+
+    EXPECT_TRUE(becomes("window.answer", R"("second")"));
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+
+    m_files["needed.txt"] = "at once";
+    EXPECT_EQ(
+        evaluate("var r = new XMLHttpRequest; r.open('GET', 'needed.txt', false); r.send(); r.responseText").asString(),
+        "at once");
+}
+
+TEST_F(Calls, ThatAreAsynchronousRunAfterTheCallThatMadeThem)
+{
+    load("<script>var order = []</script>");
+    m_handlers["start"] = [](const JSArray& arguments) {
+        arguments.at(0).asObject().invokeAsync("onSuccess", {"callback"});
+        return "result";
+    };
+    evaluate("order.push(Native.call('start', {onSuccess: text => order.push(text)}))");
+    EXPECT_TRUE(becomes("order", R"(["result","callback"])"));
+}
+
+TEST_F(Calls, InALoopShareAnUpdate)
+{
+    load("");
+    int callsThisUpdate = 0;
+    m_handlers["count"] = [&](const JSArray&) { return ++callsThisUpdate; };
+    evaluate("setInterval(() => { for (let i = 0; i < 100; ++i) Native.call('count'); })");
+    // On a busy machine not every update manages it.
+    EXPECT_TRUE(updateUntil([&] { return std::exchange(callsThisUpdate, 0) >= 10; }));
+}
+
+TEST_F(Calls, FindObjectsByIdentityUntilThePageIsReplaced)
+{
+    load(R"(<script>
+        class Base { greet() { return 'I am ' + this.name; } }
+        class Screen extends Base { name = 'screen'; fail() { null.x; } }
+        var screen1 = new Screen;
+        </script>)");
+    const JSObject screen = evaluate("screen1").asObject();
+    EXPECT_EQ(evaluate("[{screen1}]").asArray().at(0).asObject().getProperty("screen1").asObject().getRemoteId(),
+              screen.getRemoteId());
+    EXPECT_NE(evaluate("new Screen").asObject().getRemoteId(), screen.getRemoteId());
+    EXPECT_TRUE(screen.hasMethod("greet"));
+    EXPECT_FALSE(screen.hasMethod("name"));
+
+    for (const char* method : {"fail", "missing"}) {
+        EXPECT_TRUE(screen.invoke(method, {}).isUndefined());
+        EXPECT_EQ(screen.getLastError(), Error::Generic);
+    }
+    evaluate("screen1 = null");
+    EXPECT_EQ(screen.invoke("greet", {}).asString(), "I am screen");
+    EXPECT_EQ(screen.getLastError(), Error::None);
+
+    m_view->loadUrl("asset://data/main.html#anchor");
+    EXPECT_TRUE(becomes("location.hash", R"("#anchor")"));
+
+    load("");
+    EXPECT_GT(m_page.getRemoteId(), screen.getRemoteId());
+    EXPECT_TRUE(screen.invoke("greet", {}).isUndefined());
+    EXPECT_EQ(screen.getLastError(), Error::ObjectGone);
+}
+
+TEST_F(Calls, SurviveAHandlerThatReplacesThePageOrDestroysTheView)
+{
+    load("");
+    m_handlers["leave"] = [this](const JSArray&) {
+        m_view->loadUrl("asset://data/other.html");
+        return 1;
+    };
+    m_handlers["late"] = [](const JSArray&) {
+        ADD_FAILURE() << "A page that was replaced got through.";
+        return 0;
+    };
+    EXPECT_TRUE(evaluate("Native.call('leave'); Native.notify('late'); Native.call('late')").isUndefined());
+
+    load("");
+    m_handlers["nest"] = [this](const JSArray&) { return evaluate("Native.call('destroy')"); };
+    m_handlers["destroy"] = [this](const JSArray&) {
+        m_view.reset();
+        return 1;
+    };
+    evaluate("setTimeout(() => Native.call('nest'))");
+    EXPECT_TRUE(updateUntil([&] { return !m_view; }));
+    EXPECT_TRUE(evaluate("1").isUndefined());
+    EXPECT_EQ(m_page.getLastError(), Error::WebViewGone);
+}
+
+} // namespace
+} // namespace kro::browser

@@ -1,0 +1,100 @@
+#include "engine/browser/detail/Json.h"
+#include "tests/browser/BrowserTest.h"
+
+namespace kro::browser {
+namespace {
+
+using namespace std::string_literals;
+using Values = BrowserTest;
+
+TEST_F(Values, KeepTheirTypesInBothDirections)
+{
+    load("<script>page.echo = x => x; page.keep = x => { window.kept = x; }</script>");
+
+    using Type = JSValue::Type;
+    const std::pair<const char*, Type> kCases[] = {
+        {"undefined", Type::Undefined}, {"null", Type::Null},       {"false", Type::Boolean},
+        {"-(2 ** 31)", Type::Integer},  {"2 ** 31", Type::Double},  {"0.1", Type::Double},
+        {"1e21", Type::Double},         {"5e-324", Type::Double},   {"NaN", Type::Double},
+        {"-Infinity", Type::Double},    {"Infinity", Type::Double}, {"''", Type::String},
+    };
+    for (const auto& [code, type] : kCases) {
+        EXPECT_EQ(evaluate(code).getType(), type) << code;
+        EXPECT_EQ(json("Object.is(Native.call('echo', "s + code + "), " + code + ")"), "true") << code;
+    }
+    EXPECT_EQ(m_page.invoke("echo", {double{0.1F}}).asDouble(), double{0.1F});
+    EXPECT_EQ(json(R"(Native.call('echo', {z: [1, ['u'], {}, print], a: null, f() {}, get bad() { throw 1; }}))"),
+              R"({"z":[1,["u"],{},null],"a":null})");
+
+    JSObject object;
+    object.addProperty("__proto__", 1);
+    object.addProperty("earlier", object);
+    m_page.invoke("keep", {object});
+    EXPECT_EQ(json("kept"), R"({"__proto__":1,"earlier":{"__proto__":1}})");
+}
+
+TEST_F(Values, AnyStringCrossesAsData)
+{
+    load(R"(<script>
+        page.echo = x => x;
+        Array.prototype.toJSON = () => 'spoilt';
+        JSON.parse = window.prompt = null;
+        </script>)");
+
+    const std::string kReplaced = "\uFFFD";
+    const std::pair<std::string, std::string> kCases[] = {
+        {R"('"); window.hit = 1; ("\' \\ \u0041 `${window.hit = 1}`)", {}},
+        {"</script><script>window.hit = 1</script>", {}},
+        {"\r\n\n\r\t\b\f\x1f\x7f \u2028\u2029\uFEFF\uFFFF", {}},
+        {"a\0b"s, {}},
+        {"é€\U0001F600", {}},
+        {std::string(1 << 20, '"'), {}},
+        {"a\xff\xc3\"", "a" + kReplaced + kReplaced + '"'},
+        {"\xed\xa0\x80\xe2\x82", kReplaced + kReplaced + kReplaced + kReplaced + kReplaced},
+    };
+    for (const auto& [text, mended] : kCases) {
+        const std::string& expected = mended.empty() ? text : mended;
+        JSObject object;
+        object.addProperty(text, text);
+        EXPECT_TRUE(m_page.invoke("echo", {object}).asObject().getProperty(expected).asString() == expected)
+            << text.substr(0, 50);
+
+        m_handlers["text"] = [value = text](const JSArray&) { return value; };
+        EXPECT_TRUE(evaluate("Native.call('echo', Native.call('text'))").asString() == expected) << text.substr(0, 50);
+        EXPECT_TRUE(m_page.invoke(text, {}).isUndefined());
+    }
+    EXPECT_EQ(evaluate(R"('a\ud800b')").asString(), "a" + kReplaced + "b");
+    EXPECT_TRUE(evaluate("window.hit").isUndefined());
+}
+
+TEST_F(Values, CyclesAreCutAndSharedObjectsAreNot)
+{
+    load("");
+    evaluate("var a = {n: 1}, b = {a}, list = [a, b]; a.b = b; list.push(list)");
+    EXPECT_EQ(json("Native.call('echo', list)"), R"([{"n":1,"b":{}},{"a":{"n":1}},null])");
+
+    int depth = 0;
+    const JSValue chain = evaluate("var link = {}; for (let i = 0; i < 50000; ++i) link = {link}; link");
+    for (const JSValue* link = &chain; link->isObject(); link = &link->asObject().getProperty("link"))
+        ++depth;
+    EXPECT_EQ(depth, kMaxValueDepth);
+
+    // Written out in full this would have 30! parts. What lies near the top must still be whole.
+    const JSValue dense = evaluate(R"(
+        var all = Array.from({length: 30}, (_, id) => ({id}));
+        all.forEach(each => { each.all = [...all]; });
+        [window, {all}, {all}])");
+    EXPECT_EQ(
+        dense.asArray().at(2).asObject().getProperty("all").asArray().at(29).asObject().getProperty("id").asInteger(),
+        29);
+}
+
+TEST(Json, RefusesMalformedText)
+{
+    for (const std::string& text : {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s,
+                                    "1e999"s, std::string(100000, '[') + std::string(100000, ']')})
+        EXPECT_TRUE(detail::parseJson(text).isUndefined()) << text.substr(0, 50);
+}
+
+} // namespace
+} // namespace kro::browser
