@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] const std::string& getName() const { return m_name; }
     [[nodiscard]] const browser::JSObject& getObject() const { return m_object; }
-    [[nodiscard]] browser::RemoteId getRemoteId() const { return m_object.remoteId(); }
+    [[nodiscard]] browser::RemoteId getRemoteId() const { return m_object.getRemoteId(); }
 
     // These three log an error when they fail.
     bool registerComponent(const std::string& name, const browser::JSValue& value);

@@ -3,6 +3,7 @@
 #include "engine/browser/Listeners.h"
 #include "engine/input/Pointer.h"
 #include "engine/tools/FunctionRef.h"
+#include "engine/tools/Vector.h"
 #include "engine/ui/IUIViewListener.h"
 
 #include <cstdint>
@@ -22,7 +23,8 @@ class UIViewRenderer;
 /// on fully transparent pixels, and keys while no text field has the focus.
 class UIView final : private browser::LoadListener, private browser::ViewListener {
 public:
-    explicit UIView(std::unique_ptr<browser::WebView> webView);
+    /// `size` is the window's, which the web view has too.
+    UIView(std::unique_ptr<browser::WebView> webView, vec2i size);
     ~UIView() override;
 
     /// Not owned. A listener that is added twice is told twice, and must be removed twice.
@@ -62,9 +64,10 @@ public:
 private:
     void registerBuiltins();
     void registerScreens(const browser::JSValue& screens);
-    void registerScreen(const browser::JSValue& entry);
+    /// False when a listener has loaded another page.
+    bool registerScreen(const browser::JSObject& entry);
     [[nodiscard]] UIScriptObject* findComponent(browser::RemoteId host, browser::RemoteId component) const;
-    [[nodiscard]] bool isOpaqueAt(std::int32_t x, std::int32_t y);
+    [[nodiscard]] bool isTransparentAt(std::int32_t x, std::int32_t y);
 
     /// Tells the listeners in order. Stops, and returns false, when one of them loads another page.
     bool notify(tools::FunctionRef<void(IUIViewListener&)> tell);
