@@ -1,0 +1,153 @@
+#include "engine/render/RenderQueue.h"
+
+#include "engine/render/RenderTarget.h"
+#include "tests/render/support/DrawingTest.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <deque>
+
+namespace kro::render {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+class RenderQueueTest : public DrawingTest {
+protected:
+    /// Draws the pixel of its number and notes when it was asked to.
+    struct Item {
+        void writeVertices(Context& context)
+        {
+            order->push_back(number);
+            context.addQuad(makePixel(number), node.textures.front());
+        }
+
+        int number;
+        std::vector<int>* order;
+        RenderNode node{};
+    };
+
+    RenderNode& add(std::int32_t depth, Context* context, std::uint32_t argument = 0)
+    {
+        Item& item = m_items.emplace_back(Item{static_cast<int>(m_items.size()), &m_order});
+        item.node.setWriter<&Item::writeVertices>(item);
+        item.node.depth = depth;
+        item.node.argument = argument;
+        item.node.vertexCount = 4;
+        item.node.context = context;
+        item.node.textures.front() = m_white;
+        return item.node;
+    }
+
+    void fillQueue()
+    {
+        m_order.clear();
+        m_queue.clear();
+        for (Item& item : m_items)
+            m_queue.push(item.node);
+    }
+
+    /// Returns the number of draw calls.
+    std::uint64_t drawAll()
+    {
+        fillQueue();
+        getRenderer().clearScreen();
+        return countDrawCalls([this] { getRenderer().renderQueue(m_queue); });
+    }
+
+    tools::TIntrusiveSmartPointer<Context> m_other = makeContext("Other");
+    std::deque<Item> m_items;
+    std::vector<int> m_order;
+    RenderQueue m_queue;
+};
+
+TEST_F(RenderQueueTest, DrawsHigherDepthThenHigherArgumentFirstAndKeepsTiesInOrder)
+{
+    EXPECT_EQ(drawAll(), 0U);
+    for (const auto& [depth, argument] : {std::pair{5, 0}, {-1, 9}, {7, 0}, {5, 1}, {INT32_MIN, 0}, {5, 0}})
+        add(depth, m_context.get(), argument);
+
+    EXPECT_EQ(drawAll(), 1U);
+    EXPECT_THAT(m_order, ElementsAre(2, 3, 0, 5, 1, 4));
+    EXPECT_EQ(m_queue.getSize(), 6U);
+
+    m_queue.setSortMode(SortMode::None);
+    drawAll();
+    EXPECT_THAT(m_order, ElementsAre(0, 1, 2, 3, 4, 5));
+}
+
+TEST_F(RenderQueueTest, MergesOnlyNeighboursOfOneContext)
+{
+    add(3, m_context.get());
+    add(2, m_other.get());
+    add(2, m_context.get());
+    add(1, m_other.get());
+    EXPECT_EQ(drawAll(), 4U);
+
+    m_queue.setSortMode(SortMode::Context);
+    EXPECT_EQ(drawAll(), 2U);
+    m_items[0].node.endsBatch = true;
+    EXPECT_EQ(drawAll(), 3U);
+}
+
+TEST_F(RenderQueueTest, SplitsAtTheNinthTextureAndAtFullStreams)
+{
+    for (int number = 0; number < 9; ++number)
+        add(0, m_context.get()).textures.front() = addTexture(tools::concat(number, ".png"), {{1, 1}, kWhite});
+    EXPECT_EQ(drawAll(), 2U);
+
+    m_items.clear();
+    for (int number = 0; number < 8191; ++number)
+        add(0, m_context.get());
+    EXPECT_EQ(drawAll(), 1U);
+    add(0, m_context.get());
+    EXPECT_EQ(drawAll(), 2U);
+    EXPECT_EQ(countPixels(getRenderer().readScreen(), kWhite), 8192U);
+}
+
+TEST_F(RenderQueueTest, SkipsNodesThatAreGoneOrHaveNothingToDrawWith)
+{
+    const auto withoutProgram = tools::makeIntrusive<Context>("Bare");
+    add(0, m_context.get());
+    add(0, nullptr);
+    add(0, withoutProgram.get());
+    add(0, m_context.get());
+    fillQueue();
+    m_items.pop_back();
+
+    EXPECT_EQ(countPixels(capture([this] { getRenderer().renderQueue(m_queue); }), kWhite), 1U);
+    EXPECT_THAT(m_order, ElementsAre(0, 2));
+}
+
+TEST_F(RenderQueueTest, DrawsEachPassIntoItsTargetThroughTheQueuesCamera)
+{
+    const auto target = tools::makeIntrusive<RenderTarget>(RenderTarget::Sizing::FollowsWindow);
+    target->clearOnBind = true;
+    m_context->passes[0].target = target;
+    m_context->passes[1].program = m_context->passes[0].program;
+    FixedCamera camera;
+    camera.position = {-128, -128};
+    m_queue.setCamera(&camera);
+    add(0, m_context.get());
+
+    EXPECT_EQ(drawAll(), 2U);
+    EXPECT_EQ(pixelAt(target->readImage(), 0, 0), kWhite);
+    EXPECT_EQ(pixelAt(getRenderer().readScreen(), 0, 0), kWhite);
+    EXPECT_EQ(countDrawCalls([this] { m_context->addQuad(makePixel(0), m_white); }), 1U) << "outside a queue";
+}
+
+TEST_F(RenderQueueTest, SteadyFrameAllocatesAndUploadsNothing)
+{
+    for (int number = 0; number < 1000; ++number)
+        add(number % 7, number % 100 == 0 ? m_other.get() : m_context.get());
+    drawAll();
+
+    const std::uint64_t uploads = getRenderer().getStatistics().textureUploads;
+    const AllocationCounter allocations;
+    drawAll();
+    EXPECT_EQ(allocations.getCount(), 0U);
+    EXPECT_EQ(getRenderer().getStatistics().textureUploads, uploads);
+}
+
+} // namespace
+} // namespace kro::render
