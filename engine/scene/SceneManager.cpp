@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "engine/io/FileManager.h"
+#include "engine/io/Path.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/resource/ResourceManager.h"
@@ -41,11 +42,6 @@ Factory getFactory(const std::map<std::uint64_t, Factory>& factories, std::uint6
     if (entry == factories.end())
         raiseCriticalError(SceneManager::describeUnknownClass(classKey));
     return entry->second;
-}
-
-bool hasExtension(std::string_view path)
-{
-    return path.substr(path.rfind('/') + 1).find('.') != std::string_view::npos;
 }
 
 /// By index and with a reference of its own: scripts run meanwhile.
@@ -130,7 +126,7 @@ void SceneManager::renderScenes()
 
 void SceneManager::loadBrushes(const std::string& path, bool asynchronous)
 {
-    if (hasExtension(path)) {
+    if (io::hasFileExtension(path)) {
         resource::ResourceManager& resources = resource::ResourceManager::instance();
         resource::IResource* sheet = resources.getResource(path, resource::LoadMode::Asynchronous);
         if (sheet && !asynchronous)
@@ -138,9 +134,9 @@ void SceneManager::loadBrushes(const std::string& path, bool asynchronous)
         return;
     }
 
-    const std::string folder = path.empty() || path.ends_with('/') ? path : path + '/';
+    const std::string folder = io::withTrailingSlash(path);
     for (const std::string& name : io::FileManager::instance().listFiles(path, io::EntryKind::Both)) {
-        if (!hasExtension(name) || name.ends_with(".brush"))
+        if (!io::hasFileExtension(name) || name.ends_with(".brush"))
             loadBrushes(folder + name, asynchronous);
     }
 }
