@@ -25,6 +25,8 @@ bool attach(std::unique_ptr<ProceduralTextureResource>& texture, GLenum attachme
         texture->setTextureFlags({});
         texture->recreateOnRestore = false;
     }
+    // Should OpenGL refuse the size, the old storage must not pass for the new.
+    texture->unload();
     texture->setPixels(format, {}, computeTextureSize(size));
     glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture->getGlName(), 0);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;

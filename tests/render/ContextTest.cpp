@@ -1,7 +1,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/tools/Exception.h"
 #include "engine/tools/Hash.h"
-#include "tests/render/support/DrawingTest.h"
+#include "tests/render/DrawingTest.h"
 
 namespace kro::render {
 namespace {
@@ -44,8 +44,8 @@ TEST_F(ContextTest, SpriteShadersTintDesaturateLightAndHighlight)
 TEST_F(ContextTest, BlendModes)
 {
     const std::pair<BlendMode, color> cases[] = {
-        {BlendMode::Opaque, {200, 0, 0, 128}},          {BlendMode::Alpha, {100, 0, 50, 178}},
-        {BlendMode::Additive, {100, 0, 100, 164}},      {BlendMode::Premultiplied, {200, 0, 50, 178}},
+        {BlendMode::Opaque, {200, 0, 0, 128}},           {BlendMode::Alpha, {100, 0, 50, 178}},
+        {BlendMode::Additive, {100, 0, 100, 164}},       {BlendMode::Premultiplied, {200, 0, 50, 178}},
         {BlendMode::AlphaAccumulate, {100, 0, 50, 228}},
     };
     for (const auto& [mode, expected] : cases) {
@@ -196,11 +196,11 @@ TEST_F(ContextTest, ProgramsAreSharedAndKnowWhatTheyLack)
 TEST_F(ContextTest, BrokenShadersAreCriticalErrors)
 {
     write("typo.fs", "void main() { nonsense; }");
-    write("unfed.fs", "in vec4 v_missing; void main() { gl_FragColor = v_missing; }");
+    write("misfit.fs", "in float v_color; void main() { gl_FragColor = vec4(v_color); }");
     const auto link = [&](const char* path) { std::ignore = getRenderer().getProgram("shaders/simple.vs", path); };
     EXPECT_CRITICAL_ERROR(link("absent.fs"), "Unable to open file \"absent.fs\".");
     EXPECT_CRITICAL_ERROR(link("typo.fs"), "Error compiling shader from \"typo.fs\":\n.*nonsense");
-    EXPECT_CRITICAL_ERROR(link("unfed.fs"), "Shader linking failed for shaders/simple.vs && unfed.fs:\n\n.*v_missing");
+    EXPECT_CRITICAL_ERROR(link("misfit.fs"), "Shader linking failed for shaders/simple.vs && misfit.fs:\n\n.*v_color");
 }
 
 } // namespace

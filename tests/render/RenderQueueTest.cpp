@@ -1,7 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include "engine/render/RenderTarget.h"
-#include "tests/render/support/DrawingTest.h"
+#include "tests/render/DrawingTest.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <deque>
@@ -24,12 +24,14 @@ protected:
 
         int number;
         std::vector<int>* order;
-        RenderNode node{};
+        RenderNode node;
     };
 
     RenderNode& add(std::int32_t depth, Context* context, std::uint32_t argument = 0)
     {
-        Item& item = m_items.emplace_back(Item{static_cast<int>(m_items.size()), &m_order});
+        Item& item = m_items.emplace_back();
+        item.number = static_cast<int>(m_items.size() - 1);
+        item.order = &m_order;
         item.node.setWriter<&Item::writeVertices>(item);
         item.node.depth = depth;
         item.node.argument = argument;
@@ -55,7 +57,7 @@ protected:
         return countDrawCalls([this] { getRenderer().renderQueue(m_queue); });
     }
 
-    tools::TIntrusiveSmartPointer<Context> m_other = makeContext("Other");
+    ContextPointer m_other = makeContext("Other");
     std::deque<Item> m_items;
     std::vector<int> m_order;
     RenderQueue m_queue;

@@ -2,7 +2,7 @@
 
 #include "engine/render/ProceduralTextureResource.h"
 #include "engine/tools/ByteBuffer.h"
-#include "tests/render/support/DrawingTest.h"
+#include "tests/render/DrawingTest.h"
 
 namespace kro::render {
 namespace {
@@ -96,7 +96,8 @@ TEST_F(RenderTargetTest, DepthModesWorkOnATargetWithDepth)
 
 TEST_F(RenderTargetTest, ImpossibleSizeIsACriticalError)
 {
-    EXPECT_CRITICAL_ERROR(getRenderer().createRenderTarget(*m_target, {1 << 20, 16}, false) , "Failed to create FrameBuffer!");
+    EXPECT_CRITICAL_ERROR(getRenderer().createRenderTarget(*m_target, {1 << 20, 16}, false),
+                          "Failed to create FrameBuffer!");
 }
 
 } // namespace

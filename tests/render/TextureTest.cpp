@@ -1,6 +1,6 @@
 #include "engine/render/ProceduralTextureResource.h"
 #include "engine/render/RenderTarget.h"
-#include "tests/render/support/DrawingTest.h"
+#include "tests/render/DrawingTest.h"
 #include "tests/support/Environment.h"
 
 #include <epoxy/gl.h>

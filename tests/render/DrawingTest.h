@@ -10,11 +10,13 @@ namespace test {
 /// A small window, a context with the sprite shaders, and a log in which no problem may go unnoticed.
 class DrawingTest : public testing::Test, public RenderWorld {
 protected:
+    using ContextPointer = kro::tools::TIntrusiveSmartPointer<kro::render::Context>;
+
     static constexpr int kSide = 256;
 
     DrawingTest() : RenderWorld(kSide, kSide) {}
 
-    [[nodiscard]] static auto makeContext(const std::string& name, const std::string& shaders = "sprite")
+    [[nodiscard]] static ContextPointer makeContext(const std::string& name, const std::string& shaders = "sprite")
     {
         return kro::render::Context::createBlended(name, "shaders/" + shaders + ".vs", "shaders/" + shaders + ".fs", 1);
     }
@@ -41,7 +43,7 @@ protected:
     kro::color drawAlone(kro::render::TextureResource* texture) { return drawAlone(makeSquare({-8, -8}, 16), texture); }
 
     LogCapture m_log;
-    kro::tools::TIntrusiveSmartPointer<kro::render::Context> m_context = makeContext("Test");
+    ContextPointer m_context = makeContext("Test");
     kro::render::TextureResource* m_white = addTexture("white.png", {{2, 2}, kWhite});
 };
 
