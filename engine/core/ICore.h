@@ -49,8 +49,8 @@ private:
     void createServices();
     void createManagers();
     void runFrame();
+    /// Returns whether the game goes on.
     [[nodiscard]] bool updateStates();
-    void destroyManagers();
 
     IPlatform* m_platform = nullptr;
     std::unique_ptr<Managers> m_managers;

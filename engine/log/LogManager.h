@@ -4,10 +4,10 @@
 // Every operation is safe on any thread, and lines never interleave.
 
 #include "engine/log/ILogDevice.h"
+#include "engine/tools/Mutex.h"
 #include "engine/tools/Singleton.h"
 
 #include <atomic>
-#include <mutex>
 #include <set>
 #include <span>
 #include <vector>
@@ -46,9 +46,9 @@ public:
     void closeDevices(std::span<const Line> lastLines);
 
 private:
-    [[nodiscard]] bool passes(LogLevel level, std::string_view tag) const;
+    [[nodiscard]] bool passesTagFilter(LogLevel level, std::string_view tag) const;
 
-    std::mutex m_mutex;
+    tools::Mutex m_mutex;
     std::vector<ILogDevice*> m_devices;
     std::set<std::string, std::less<>> m_tagFilter;
     std::atomic<std::uint32_t> m_levelMask = kAllLevels;

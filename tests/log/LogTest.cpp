@@ -1,0 +1,130 @@
+#include "engine/log/HTMLDevice.h"
+#include "engine/log/JSONDevice.h"
+#include "engine/log/LogManager.h"
+#include "tests/io/support/TempFileSystem.h"
+#include "tests/support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+#include <thread>
+
+namespace kro::log {
+namespace {
+
+using namespace std::string_literals;
+
+struct Recorder final : ILogDevice {
+    void writeEntry(LogLevel, std::string_view, std::string_view text) override
+    {
+        lines += text;
+        tools::logError("Device", "would deadlock");
+    }
+
+    std::string lines;
+};
+
+struct LogTest : testing::Test, test::TempFileSystem {
+    /// With D for every date and T for every time.
+    std::string read(const std::string& name)
+    {
+        const std::string text = test::readFile(getWritableFolder() / name);
+        return std::regex_replace(std::regex_replace(text, std::regex(R"(\d\d:\d\d:\d\d)"), "T"),
+                                  std::regex(R"(\d\d\.\d\d\.\d\d)"), "D");
+    }
+
+    LogManager manager;
+};
+
+TEST_F(LogTest, MaskAndTagFilterDecideWhatPasses)
+{
+    Recorder device;
+    manager.addDevice(&device);
+    manager.addDevice(&device);
+    tools::logDebug("Any", "a");
+    tools::log(LogLevel::None, "Any", "-");
+    manager.addTagToFilter("IO");
+    tools::logWarning("io", "-");
+    tools::logInfo("IO", "b");
+    tools::logError("Any", "c");
+    manager.setLevelMask(static_cast<std::uint32_t>(LogLevel::Error));
+    tools::logCritical("IO", "-");
+    manager.removeDevice(&device);
+    tools::logError("IO", "-");
+    EXPECT_EQ(device.lines, "abc");
+}
+
+TEST_F(LogTest, ThreadsLoseNoLinesWhileDevicesComeAndGo)
+{
+    Recorder device;
+    manager.addDevice(&device);
+    const auto logOften = [this] {
+        for (int line = 0; line < 1000; ++line) {
+            Recorder visitor;
+            manager.addDevice(&visitor);
+            tools::logInfo("", "x");
+            manager.removeDevice(&visitor);
+        }
+    };
+    std::thread other(logOften);
+    logOften();
+    other.join();
+    EXPECT_EQ(device.lines.size(), 2000U);
+}
+
+TEST_F(LogTest, HTMLIsOnDiskAtOnceAndEscaped)
+{
+    const std::string rows =
+        "<html><head><title>Dizodazi yet?</title>"
+        R"(<link rel="StyleSheet" href="style.css" type="text/css"></head><body><div align="center">)"
+        "<br><b>Dizodazi yet?</b><br><br>Session started on D T<br><br><br><table>"
+        R"(<tr><td>T</td><td width="20px"></td><td class="Error">Error</td><td width="20px"></td>)"
+        R"(<td class="Error">&lt;b&gt;</td><td width="20px"></td>)"
+        R"(<td class="Error">a<br><br>&amp;lt;&lt;script&gt;</td></tr>)"
+        R"(<tr><td>T</td><td width="20px"></td></tr>)";
+    {
+        HTMLDevice device("log.html");
+        device.write(LogLevel::Error, "<b>", "a\n\n&lt;<script>");
+        device.write(LogLevel::None, "tag", "text");
+        EXPECT_EQ(read("log.html"), rows);
+    }
+    EXPECT_EQ(read("log.html"), rows + "</table><br><br>Session ended on D T<br><br></div></body></html>");
+}
+
+TEST_F(LogTest, JSONEscapesEveryStringAndIsClosedOnce)
+{
+    {
+        JSONDevice device("log.json", [] {
+            return ClosingFacts{"1.2", "\"N\"", "d", "r", -5, "v\\", "g", "3", {"A", "B"}};
+        });
+        manager.addDevice(&device);
+        tools::logInfo("\"", "\b\t\n\f\r\"/\\\0\x1f\xc3\xa4"s);
+        const LogManager::Line last{LogLevel::Critical, "", "end"};
+        manager.closeDevices({&last, 1});
+        tools::logError("", "too late");
+    }
+    EXPECT_EQ(
+        read("log.json"),
+        R"(var LOG={"log":[{"datetime":"D T","level":"Info","tag":"\"","text":"\b\t\n\f\r\"\/\\\u0000\u001f)"
+        "\xc3\xa4"
+        R"("},{"datetime":"D T","level":"Critical","tag":"","text":"end"}],)"
+        R"("game":[{"key":"Version Number","value":"1.2"},{"key":"Version Name","value":"\"N\""},)"
+        R"({"key":"Build Date","value":"d"},{"key":"Revision Number","value":"r"},{"key":"Random Seed","value":"-5"}],)"
+        R"("system":{"gpu":[{"key":"Vendor","value":"v\\"},{"key":"Renderer","value":"g"},)"
+        R"({"key":"Version","value":"3"},{"extensions":["A","B"]}]}};)");
+
+    JSONDevice("empty.json", [] { return ClosingFacts(); }).close();
+    EXPECT_THAT(read("empty.json"), testing::StartsWith(R"(var LOG={"log":[],"game")"));
+    EXPECT_THAT(read("empty.json"), testing::EndsWith(R"({"key":"Version","value":""}]}};)"));
+}
+
+TEST_F(LogTest, DeviceWithoutAFileReportsItAndStaysQuiet)
+{
+    test::LogCapture capture;
+    JSONDevice device("missing/log.json", {});
+    device.write(LogLevel::Info, "tag", "text");
+    EXPECT_THAT(capture.takeProblems(), testing::ElementsAre(testing::_, "Failed to create log file!"));
+}
+
+} // namespace
+} // namespace kro::log
