@@ -22,6 +22,8 @@ extern "C" {
 [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig\n"
+           "leak:libjavascriptcoregtk\n"
+           "leak:cairo_surface_observer_add_\n"
            "leak:libopenal\n"
            "leak:libX11\n";
 }

@@ -52,8 +52,14 @@ PaintRepair::~PaintRepair()
 void PaintRepair::collect(const cairo_region_t* region)
 {
     fitPictureToWidget();
-    if (const Surface browserPicture = copyFromBrowser(region)) {
-        const Painter eraser = makePainter(browserPicture.get(), region);
+    // Ours is the last reference once the browser has replaced its picture.
+    if (m_browserPicture && cairo_surface_get_reference_count(m_browserPicture.get()) > 1)
+        drawBrowserPicture(makePainter(m_picture.get(), region).get());
+    else
+        m_browserPicture = drawAndFindBrowserPicture(region);
+
+    if (m_browserPicture) {
+        const Painter eraser = makePainter(m_browserPicture.get(), region);
         cairo_set_operator(eraser.get(), CAIRO_OPERATOR_CLEAR);
         cairo_paint(eraser.get());
     }
@@ -68,8 +74,13 @@ void PaintRepair::fitPictureToWidget()
         m_picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
-/// Has the widget draw into our picture, and returns the surface that it drew from.
-PaintRepair::Surface PaintRepair::copyFromBrowser(const cairo_region_t* region)
+void PaintRepair::drawBrowserPicture(cairo_t* painter)
+{
+    GTK_WIDGET_GET_CLASS(m_webView)->draw(m_webView, painter);
+}
+
+/// Watches which surface the widget draws from. Not for every paint: cairo never frees an observer's callbacks.
+PaintRepair::Surface PaintRepair::drawAndFindBrowserPicture(const cairo_region_t* region)
 {
     const Surface observer(cairo_surface_create_observer(m_picture.get(), CAIRO_SURFACE_OBSERVER_NORMAL));
     struct Copy {
@@ -85,7 +96,7 @@ PaintRepair::Surface PaintRepair::copyFromBrowser(const cairo_region_t* region)
     };
     cairo_surface_observer_add_fill_callback(observer.get(), noteSource, &copy);
     cairo_surface_observer_add_paint_callback(observer.get(), noteSource, &copy);
-    GTK_WIDGET_GET_CLASS(m_webView)->draw(m_webView, copy.painter.get());
+    drawBrowserPicture(copy.painter.get());
     return std::move(copy.source);
 }
 

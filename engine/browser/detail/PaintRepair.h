@@ -31,11 +31,13 @@ private:
     using Surface = GlibPointer<cairo_surface_t, cairo_surface_destroy>;
 
     void fitPictureToWidget();
-    Surface copyFromBrowser(const cairo_region_t* region);
+    void drawBrowserPicture(cairo_t* painter);
+    Surface drawAndFindBrowserPicture(const cairo_region_t* region);
     gboolean onDraw(cairo_t* painter);
 
     GtkWidget* m_webView;
     Surface m_picture;
+    Surface m_browserPicture;
 };
 
 } // namespace kro::browser::detail
