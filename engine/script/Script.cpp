@@ -1,6 +1,7 @@
 #include "engine/script/Script.h"
 
 #include "engine/io/FileManager.h"
+#include "engine/io/Path.h"
 #include "engine/script/ScriptException.h"
 #include "engine/script/ScriptManager.h"
 #include "engine/script/TableTools.h"
@@ -84,7 +85,7 @@ void saveCompiled(const Object& program, const std::string& compiledName)
 
     const io::FileManager& files = io::FileManager::instance();
     const std::string path = Script::compiledWritePath(compiledName);
-    if (!files.createFolder(path.substr(0, path.rfind('/'))) ||
+    if (!files.createFolder(io::getDirectory(path)) ||
         !files.writeAtomically(path, [&stored](io::File& file) { file.writeText(*stored); }))
         failTo("write compiled script", compiledName, "File could not be opened");
     tools::logDebug(kLogTag, "Script file \"", compiledName, "\" written successfully.");

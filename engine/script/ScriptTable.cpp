@@ -1,5 +1,6 @@
 #include "engine/script/ScriptTable.h"
 
+#include "engine/io/Path.h"
 #include "engine/script/TableTools.h"
 #include "engine/tools/String.h"
 
@@ -51,7 +52,9 @@ std::optional<Slot> findClassSlot(const Table& environment, const std::string& s
 
 } // namespace
 
-ScriptTable::ScriptTable() : classTable(Table::create()), instanceTable(classTable) {}
+ScriptTable::ScriptTable() : classTable(Table::create()), instanceTable(classTable)
+{
+}
 
 ScriptTable::ScriptTable(Table table, std::string className)
     : name(std::move(className))
@@ -83,8 +86,7 @@ Table ScriptTable::createInstanceTable() const
 
 ScriptTable findClassTable(std::string_view path, const Table& environment)
 {
-    const std::string stem = tools::stripExtension(path.substr(path.find_last_of('/') + 1));
-    const std::optional<Slot> found = findClassSlot(environment, stem);
+    const std::optional<Slot> found = findClassSlot(environment, io::getFileNameWithoutExtension(path));
     if (!found)
         return {};
 

@@ -1,5 +1,5 @@
-#include "engine/script/Script.h"
 #include "engine/script/compiled/ClosureStream.h"
+#include "engine/script/compiled/Opcodes.h"
 #include "tests/script/support/ScriptHost.h"
 #include "tests/support/Environment.h"
 
@@ -101,6 +101,27 @@ TEST_F(Compiled, ADamagedFileGivesTheLoadError)
     const std::string sound = readData("tour.cnut");
     for (std::size_t length = 0; length < sound.size(); length += 7)
         EXPECT_THROW(std::ignore = loadClosure(sound.substr(0, length)), ScriptException) << length;
+}
+
+TEST_F(Compiled, InstructionsThatTheMachineTrustsAreChecked)
+{
+    using namespace compiled;
+    const auto op = [](Opcode opcode, std::uint8_t arg0 = 0, std::int32_t arg1 = 0, std::uint8_t arg3 = 0) {
+        return Instruction{arg1, static_cast<std::uint8_t>(opcode), arg0, 0, arg3};
+    };
+    const auto accepts = [&op](std::vector<Instruction> code) {
+        code.push_back(op(Opcode::Return));
+        return isSound({.parameters{{}}, .lines{{}}, .instructions = code, .registerCount = 4});
+    };
+    const Instruction newArray = op(Opcode::NewObject, 1, 0, static_cast<std::uint8_t>(NewObjectKind::Array));
+    const Instruction append = op(Opcode::AppendToArray, 1);
+
+    EXPECT_TRUE(accepts({newArray, op(Opcode::JumpIfFalse, 0, 1), op(Opcode::LoadInt, 2), append}));
+    EXPECT_FALSE(accepts({newArray, op(Opcode::JumpIfFalse, 0, 1), op(Opcode::LoadInt, 1), append}));
+    EXPECT_FALSE(accepts({op(Opcode::PostForEach, 1, 1)}));
+    EXPECT_FALSE(accepts({op(Opcode::PopTrap, 1)}));
+    EXPECT_FALSE(accepts({op(Opcode::PushTrap, 1)}));
+    EXPECT_FALSE(accepts({op(Opcode::Jump, 0, 1)}));
 }
 
 TEST_F(Compiled, NoDamagedByteBringsTheMachineDown)

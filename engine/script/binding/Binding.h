@@ -31,6 +31,7 @@
 //   objects it is given still exist. Those among them that are reference-counted stay alive until it returns.
 // - Any exception that leaves a bound function becomes a script error; `script::throwError(pieces...)` raises one.
 // - Calling a script never throws, but the script may destroy anything: pin or re-check what is used afterwards.
+// - A call from a script into native code and back may nest about fifty times; deeper is a script error.
 // - Main thread only.
 
 #include "engine/script/ScriptException.h"

@@ -1,40 +1,12 @@
 #include "engine/script/compiled/Prototype.h"
 
+#include "engine/script/compiled/Opcodes.h"
+
 #include <algorithm>
 
 namespace kro::script::compiled {
 
 namespace {
-
-// clang-format off
-enum class Opcode : std::uint8_t {
-    Line, Load, LoadInt, LoadFloat, DoubleLoad, TailCall, Call, PrepareCall, PrepareCallByLiteral, GetByLiteral,
-    Move, NewSlot, Delete, Set, Get, Equal, NotEqual, Add, Subtract, Multiply, Divide, Modulo, Bitwise, Return,
-    LoadNulls, LoadRoot, LoadBool, DoubleMove, Jump, JumpOnComparison, JumpIfFalse, SetCapture, GetCapture, NewObject,
-    AppendToArray, CompoundArithmetic, Increment, IncrementLocal, PostIncrement, PostIncrementLocal, Compare, Exists,
-    InstanceOf, And, Or, Negate, Not, BitwiseNot, Closure, Yield, Resume, ForEach, PostForEach, Clone, TypeOf,
-    PushTrap, PopTrap, Throw, NewSlotWithAttributes, GetBase, Close
-};
-// clang-format on
-
-enum class NewObjectKind : std::uint8_t { Table, Array, Class };
-enum class AppendSource : std::uint8_t { Register, Literal, Integer, Float, Bool };
-
-constexpr std::int64_t kMaxRegisters = 256;
-/// In place of a register: no target, no value or no attributes.
-constexpr std::int32_t kNone = 0xFF;
-constexpr std::int32_t kNoBaseClass = -1;
-constexpr std::uint8_t kHasAttributes = 0x01;
-/// The register that holds the object of a compound assignment shares an argument with the one that holds the value.
-constexpr int kObjectRegisterShift = 16;
-constexpr std::int32_t kValueRegisterMask = 0xFFFF;
-/// The key, the value and the iterator.
-constexpr int kForEachRegisters = 3;
-
-bool isIndex(std::int64_t index, const auto& sequence)
-{
-    return index >= 0 && index < std::ssize(sequence);
-}
 
 bool isString(const Literal& literal)
 {
@@ -50,7 +22,7 @@ public:
     {
         const auto fits = [this](const auto& element) { return this->isSound(element); };
         return hasSoundSignature() && std::ranges::all_of(m_function.locals, fits) &&
-               std::ranges::all_of(m_function.instructions, fits) && hasSoundFlow() &&
+               std::ranges::all_of(m_function.instructions, fits) && hasSoundFlow(m_function) &&
                std::ranges::all_of(m_function.functions, fits);
     }
 
@@ -159,54 +131,6 @@ private:
         }
         // clang-format on
         return false;
-    }
-
-    /// Follows every path: none may leave the code, and all that meet must be inside the same number of try blocks.
-    [[nodiscard]] bool hasSoundFlow() const
-    {
-        constexpr std::int64_t kUnreached = -1;
-        std::vector<std::int64_t> trapsAt(m_function.instructions.size(), kUnreached);
-        std::vector<std::int64_t> pending;
-        const auto reach = [&](std::int64_t index, std::int64_t traps) {
-            if (!isIndex(index, trapsAt) || traps < 0)
-                return false;
-            if (trapsAt[index] == kUnreached) {
-                trapsAt[index] = traps;
-                pending.push_back(index);
-            }
-            return trapsAt[index] == traps;
-        };
-
-        bool isSoundSoFar = reach(0, 0);
-        while (isSoundSoFar && !pending.empty()) {
-            const std::int64_t index = pending.back();
-            pending.pop_back();
-            isSoundSoFar = reachSuccessors(index, trapsAt[index], reach);
-        }
-        return isSoundSoFar;
-    }
-
-    [[nodiscard]] bool reachSuccessors(std::int64_t index, std::int64_t traps, const auto& reach) const
-    {
-        const Instruction& instruction = m_function.instructions[index];
-        const std::int64_t next = index + 1;
-        const std::int64_t target = next + instruction.arg1;
-        using enum Opcode;
-        // clang-format off
-        switch (static_cast<Opcode>(instruction.opcode)) {
-        case Return:      return traps == 0;
-        case Throw:       return true;
-        case Jump:        return reach(target, traps);
-        case PushTrap:    return reach(next, traps + 1) && reach(target, traps);
-        case PopTrap:     return reach(next, traps - instruction.arg0);
-        case ForEach:     return reach(next, traps) && reach(next + 1, traps) && reach(target, traps);
-        case PostForEach: return reach(next, traps) && reach(target - 1, traps);
-        case JumpOnComparison: case JumpIfFalse: case And: case Or:
-            return reach(next, traps) && reach(target, traps);
-        default:
-            return reach(next, traps);
-        }
-        // clang-format on
     }
 
     const Prototype& m_function;

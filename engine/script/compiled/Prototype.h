@@ -70,7 +70,7 @@ struct Prototype {
     std::int64_t isVariadic = 0;
 };
 
-/// Whether every index in a program stays inside what it indexes, and its try blocks nest. This finds damage; it does
+/// Whether every index in a program stays inside what it indexes, and its flow is sound. This finds damage; it does
 /// not make a forged program safe to run.
 [[nodiscard]] bool isSound(const Prototype& program);
 
