@@ -124,6 +124,16 @@ void Image::premultiply()
     }
 }
 
+void Image::unpremultiply()
+{
+    for (color& pixel : m_pixels) {
+        if (pixel.a == 0)
+            continue;
+        for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b})
+            *channel = static_cast<std::uint8_t>(std::min<int>((*channel * color::kMax + pixel.a / 2) / pixel.a, color::kMax));
+    }
+}
+
 void Image::bleed()
 {
     for (int x = 0; x + kBleedBlockSide <= m_size.x; x += kBleedBlockSide) {

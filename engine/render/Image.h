@@ -36,6 +36,7 @@ public:
 
     void flipRows();
     void premultiply();
+    void unpremultiply();
     /// Gives transparent pixels the colour of their surroundings, so that filtering draws no dark fringe.
     void bleed();
 

@@ -99,7 +99,10 @@ Image RenderTarget::readImage() const
 
 std::vector<std::uint8_t> RenderTarget::readPixels() const
 {
-    return readImage().encodePng();
+    Image image = readImage();
+    if (isPremultiplied)
+        image.unpremultiply();
+    return image.encodePng();
 }
 
 std::size_t RenderTarget::readPixelsInto(tools::ByteBuffer& buffer) const

@@ -48,6 +48,8 @@ public:
     color clearColor{0, 0, 0, 0};
     /// Clears whenever the target becomes the top of the stack: when it is pushed, and when the one above is popped.
     bool clearOnBind = false;
+    /// As it is after blending onto transparent black. A PNG file holds plain colours, so they are divided again.
+    bool isPremultiplied = false;
 
 private:
     friend RenderManager;

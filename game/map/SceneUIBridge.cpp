@@ -20,6 +20,7 @@ SceneUIBridge::SceneUIBridge()
     , m_context(render::Context::createBlended("SpriteToUI", "shaders/sprite.vs", "shaders/sprite.fs", kDepthScale))
 {
     m_target->clearOnBind = true;
+    m_target->isPremultiplied = true;
 }
 
 SceneUIBridge::~SceneUIBridge() = default;
