@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/map/MapTile.h"
+
+namespace game::strategic {
+
+/// A class of its own, so that scripts cannot hand it to the tactical map.
+class WorldTile final : public MapTile {
+public:
+    explicit WorldTile(MapScene& map) : MapTile(map) { initScriptBridge(); }
+};
+
+/// The script class "StrategicTile". Its instances refer to a WorldTile, which bindings take and return as it is.
+struct StrategicTileBridge {
+    static void registerScriptAPI();
+};
+
+} // namespace game::strategic
