@@ -86,9 +86,16 @@ public:
     std::vector<Actor> actors;
 };
 
+/// One for all rounds: opening a window takes far longer than they do.
+Stage& getStage()
+{
+    static Stage stage;
+    return stage;
+}
+
 void spritesThroughQueue(benchmark::State& state)
 {
-    Stage stage;
+    Stage& stage = getStage();
     render::RenderQueue queue;
     stage.measure(state, [&] {
         stage.step(kFrameTime);
@@ -104,7 +111,7 @@ void spritesThroughQueue(benchmark::State& state)
 
 void quadsFromPrebuiltArrays(benchmark::State& state)
 {
-    Stage stage;
+    Stage& stage = getStage();
     std::vector<vec2f> positions;
     std::vector<vec2f> textureCoords;
     std::vector<GLuint> indices;
@@ -132,6 +139,8 @@ void quadsFromPrebuiltArrays(benchmark::State& state)
         glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(positions.size() - 1),
                             static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
     });
+    // Points OpenGL at the engine's own streams again.
+    stage.getRenderer().reset();
 }
 
 BENCHMARK(spritesThroughQueue)->UseRealTime();

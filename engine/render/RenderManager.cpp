@@ -198,8 +198,8 @@ void RenderManager::renderQueue(RenderQueue& queue)
     const tools::ScopeExit endDrawing([this] { m_isDrawingQueue = false; });
 
     const Context* batchContext = nullptr;
-    for (const RenderQueue::Entry& entry : queue.m_entries) {
-        const RenderNode* node = entry.node.get();
+    for (std::size_t index = 0; index < queue.getSize(); ++index) {
+        const RenderNode* node = queue.fetch(index);
         if (!node || !node->context)
             continue;
 

@@ -67,4 +67,20 @@ void RenderQueue::sort()
         sortBy([this](const Entry& entry) { return makeMaterialKeys(entry.node.get(), m_sortMode); });
 }
 
+// Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their vertices.
+const RenderNode* RenderQueue::fetch(std::size_t index) const
+{
+    constexpr std::size_t kLookAhead = 6;
+    constexpr std::size_t kCacheLineBytes = 64;
+    const auto getNode = [this](std::size_t at) { return at < m_entries.size() ? m_entries[at].node.get() : nullptr; };
+
+    __builtin_prefetch(getNode(index + 2 * kLookAhead));
+    if (const RenderNode* soon = getNode(index + kLookAhead)) {
+        __builtin_prefetch(&soon->textures);
+        __builtin_prefetch(soon->user);
+        __builtin_prefetch(static_cast<const std::byte*>(soon->user) + kCacheLineBytes);
+    }
+    return getNode(index);
+}
+
 } // namespace kro::render

@@ -70,6 +70,8 @@ private:
     };
 
     void sort();
+    /// Null for a node that is gone. Meant for a walk from the first to the last.
+    [[nodiscard]] const RenderNode* fetch(std::size_t index) const;
 
     std::vector<Entry> m_entries;
     SortMode m_sortMode = SortMode::Depth;
