@@ -28,6 +28,12 @@ extern "C" {
            "leak:libX11\n";
 }
 
+// Keeps the graphics driver loaded to the end: once it is gone, what its globals hold would count as leaked.
+[[gnu::visibility("default")]] int dlclose(void* /*library*/)
+{
+    return 0;
+}
+
 [[gnu::visibility("default")]] const char* __tsan_default_options()
 {
     return "halt_on_error=1";
