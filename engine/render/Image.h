@@ -40,6 +40,8 @@ public:
     /// Gives transparent pixels the colour of their surroundings, so that filtering draws no dark fringe.
     void bleed();
 
+    friend bool operator==(const Image&, const Image&) = default;
+
 private:
     [[nodiscard]] std::size_t getIndex(int x, int y) const
     {
