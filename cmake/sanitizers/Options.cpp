@@ -6,7 +6,8 @@ extern "C" {
 
 [[gnu::visibility("default")]] const char* __asan_default_options()
 {
-    return "detect_stack_use_after_return=1:check_initialization_order=1";
+    // The runtime can misjudge the bounds of a loaded library's thread-local block, which crashes the leak check.
+    return "detect_stack_use_after_return=1:check_initialization_order=1:intercept_tls_get_addr=0";
 }
 
 [[gnu::visibility("default")]] const char* __ubsan_default_options()
