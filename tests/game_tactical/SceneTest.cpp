@@ -1,4 +1,5 @@
 #include "tests/game_tactical/support/TacticalTest.h"
+#include "tests/platform/support/RealInput.h"
 
 #include <SFML/Audio/Listener.hpp>
 
@@ -104,7 +105,8 @@ TEST_F(TacticalMap, RefusesNonsenseAndChangesNothing)
 
 TEST_F(TacticalMap, SpawnsOnTheTileThatThePointerMovedOverLast)
 {
-    world.hover({512, 384});
+    movePointer(512, 384);
+    ASSERT_TRUE(world.dispatchUntil([&] { return map->getHoveredTile() == map->findTile({6, 3}); }));
     world.getInput().pushPointerEvent({input::Pointer::Button::Left, input::Pointer::State::Down, 0, 0});
     world.getInput().dispatch();
     runScript(R"(assertVec(Tactical.spawnEntity("scripts/actor").getTile().Coords, 6, 3))");

@@ -7,12 +7,17 @@ namespace test {
 
 using namespace kro;
 
-MapWorld::MapWorld() : SceneWorld(kWindowSize.x, kWindowSize.y)
+void prepareForMaps(SceneWorld& world)
 {
     for (const char* folder : {"gfx", "brushes", "scripts/tools"})
-        copy(getBuildFolder() / "data" / folder, folder);
-    getSceneManager().loadBrushes("brushes", false);
+        world.copy(getBuildFolder() / "data" / folder, folder);
+    world.getSceneManager().loadBrushes("brushes", false);
     game::registerScriptAPI();
+}
+
+MapWorld::MapWorld(vec2i windowSize) : SceneWorld(windowSize.x, windowSize.y)
+{
+    prepareForMaps(*this);
     runScript(R"(
         function assertVec(vector, x, y) {
             if (vector.X != x || vector.Y != y)

@@ -6,13 +6,17 @@
 
 namespace test {
 
-/// All that a map needs: the engine without its user interface, the game's value classes, and the default data
-/// folder's pictures, brushes and tile script. Scripts get `assertVec(vector, x, y)` besides the usual assertions.
+/// Gives a world that runs scripts the game's value classes, and the default data folder's pictures, brushes and tile
+/// script.
+void prepareForMaps(SceneWorld& world);
+
+/// All that a map needs, without the user interface. Scripts get `assertVec(vector, x, y)` besides the usual
+/// assertions.
 class MapWorld : public SceneWorld {
 public:
     static constexpr kro::vec2i kWindowSize{1024, 768};
 
-    MapWorld();
+    explicit MapWorld(kro::vec2i windowSize = kWindowSize);
 
     /// Writes "scripts/NAME.nut" with a class of that name and these members.
     void addScript(const std::string& name, std::string_view members);
