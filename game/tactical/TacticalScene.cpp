@@ -98,6 +98,13 @@ std::unique_ptr<MapTile> TacticalScene::createTile()
     return std::make_unique<Tile>(*this);
 }
 
+void TacticalScene::update()
+{
+    MapScene::update();
+    m_navigator.update();
+    m_shaker.update();
+}
+
 void TacticalScene::onResizing(vec2i size)
 {
     killEntitiesOutside(size);
@@ -105,6 +112,8 @@ void TacticalScene::onResizing(vec2i size)
 
 void TacticalScene::onClearing()
 {
+    m_shaker.clear();
+    m_navigator.clear();
     killEntitiesOutside({0, 0});
 }
 

@@ -9,6 +9,9 @@
 #include "game/map/MapScene.h"
 #include "game/tactical/camera/TacticalCameraBridge.h"
 #include "game/tactical/entity/Entity.h"
+#include "game/tactical/entity/Shaker.h"
+#include "game/tactical/highlight/Highlighter.h"
+#include "game/tactical/navigation/Navigator.h"
 #include "game/tactical/tile/Tile.h"
 
 #include <map>
@@ -29,6 +32,12 @@ public:
     /// What floats above all tiles.
     [[nodiscard]] kro::scene::layer::IEntityLayer& getEffectsLayer() const { return *m_effectsLayer; }
     [[nodiscard]] TacticalCameraBridge& getCameraBridge() { return m_cameraBridge; }
+    [[nodiscard]] Navigator& getNavigator() { return m_navigator; }
+    [[nodiscard]] Highlighter& getHighlighter() { return m_highlighter; }
+    [[nodiscard]] Shaker& getShaker() { return m_shaker; }
+
+    /// Also advances what the map animates by itself. May run scripts.
+    void update() override;
 
     /// Null outside the grid.
     [[nodiscard]] Tile* findTile(kro::vec2i coords) const { return static_cast<Tile*>(MapScene::findTile(coords)); }
@@ -85,6 +94,9 @@ private:
     std::map<std::uint32_t, kro::tools::WeakRef<Entity>> m_entities;
     std::uint32_t m_sightStamp = 0;
     TacticalCameraBridge m_cameraBridge{getCamera()};
+    Navigator m_navigator;
+    Highlighter m_highlighter;
+    Shaker m_shaker;
 };
 
 } // namespace game::tactical

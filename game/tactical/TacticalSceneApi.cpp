@@ -59,14 +59,16 @@ void TacticalScene::registerScriptAPI()
 {
     auto table = script::bind(script::publishTable("Tactical"), *this);
     bindMapFunctions<Tile>(table);
-    table.overloads("spawnEntity", &TacticalScene::spawnEntityOnHoveredTile, &TacticalScene::spawnEntity,
-                    [](TacticalScene& map, std::string_view name, int x, int y) {
-                        return map.spawnEntity(name, vec2i(x, y));
-                    });
+    table.overloads(
+        "spawnEntity", &TacticalScene::spawnEntityOnHoveredTile, &TacticalScene::spawnEntity,
+        [](TacticalScene& map, std::string_view name, int x, int y) { return map.spawnEntity(name, vec2i(x, y)); });
     table.function("queryActorsInRange", &queryActorsInRange)
         .overloads("queryTilesInRange", &queryTilesOfAnyValue, &queryTilesInRange)
         .function("getEntityByID", &tactical::getEntityByID)
         .function("getCamera", &TacticalScene::getCameraBridge)
+        .function("getNavigator", &TacticalScene::getNavigator)
+        .function("getHighlighter", &TacticalScene::getHighlighter)
+        .function("getShaker", &TacticalScene::getShaker)
         .function("clearVisibility", &TacticalScene::clearVisibility)
         .function("fillVisibility", &TacticalScene::fillVisibility)
         .function("calculateTacticalValuesForTerrain", &TacticalScene::calculateTacticalValuesForTerrain)
@@ -77,6 +79,9 @@ void TacticalScene::registerScriptAPI()
     script::Class<Entity>("TacticalEntity");
     TacticalTileBridge::registerScriptAPI();
     TacticalCameraBridge::registerScriptAPI();
+    Navigator::registerScriptAPI();
+    Highlighter::registerScriptAPI();
+    Shaker::registerScriptAPI();
 }
 
 } // namespace game::tactical

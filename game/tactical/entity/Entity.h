@@ -31,6 +31,9 @@ public:
     /// Throws outside the grid.
     void placeOnTile(kro::vec2i coords);
 
+    /// Standing on a tile and not about to end. Any other entity must not be put into a layer again.
+    [[nodiscard]] bool isOnMap() const { return isAlive() && getLayer() && getTile(); }
+
     /// A unit that moves and fights, as opposed to an obstacle: its script has an "onMovementStart".
     [[nodiscard]] bool isActor() const { return static_cast<bool>(m_callbacks.onMovementStart); }
 
@@ -94,5 +97,12 @@ private:
 };
 
 using EntityPtr = kro::tools::TIntrusiveSmartPointer<Entity>;
+
+/// Null unless the entity is still on the map.
+[[nodiscard]] inline Entity* findOnMap(kro::tools::WeakRef<Entity> reference)
+{
+    Entity* entity = reference.get();
+    return entity && entity->isOnMap() ? entity : nullptr;
+}
 
 } // namespace game::tactical
