@@ -17,7 +17,8 @@ VideoMode::VideoMode(std::uint32_t widthPixels, std::uint32_t heightPixels, std:
 
 bool VideoMode::hasUsableSize() const
 {
-    return width > 0 && width <= kMaxSidePixels && height > 0 && height <= kMaxSidePixels;
+    return width > 0 && width <= kMaxSidePixels && height > 0 && height <= kMaxSidePixels &&
+           width * height <= kMaxPixelCount;
 }
 
 std::string formatVideoMode(const VideoMode& mode)

@@ -10,6 +10,7 @@ struct VideoMode {
     static constexpr std::uint32_t kDefaultFrameRateLimit = 300;
     /// No display is larger, and no driver promises a larger texture for the HTML view.
     static constexpr std::uint32_t kMaxSidePixels = 16384;
+    static constexpr std::uint32_t kMaxPixelCount = 8192 * 8192;
 
     VideoMode() = default;
     VideoMode(std::uint32_t widthPixels, std::uint32_t heightPixels, std::uint32_t bits, bool isFullscreen,

@@ -46,6 +46,12 @@ void ResourceManager::registerFactory(std::string extension, Factory factory)
     m_factories.insert_or_assign(std::move(extension), std::move(factory));
 }
 
+bool ResourceManager::hasFactoryFor(std::string_view name)
+{
+    const tools::Lock lock(m_cacheMutex);
+    return m_factories.contains(io::getFileExtension(name));
+}
+
 ResourceManager::Factory ResourceManager::findFactory(std::string_view extension)
 {
     {

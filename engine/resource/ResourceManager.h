@@ -39,6 +39,9 @@ public:
     /// The extension comes without its dot and is matched exactly.
     void registerFactory(std::string extension, Factory factory);
 
+    /// Whether `getResource` knows what to make of that name.
+    [[nodiscard]] bool hasFactoryFor(std::string_view name);
+
     template <class T>
     void registerType(std::string extension)
     {

@@ -15,6 +15,8 @@ namespace kro::scene {
 /// Its state is always finite: an operation that is given, or would arrive at, NaN or infinity does nothing.
 class Camera final : public tools::ReferenceCounter, public render::ICamera {
 public:
+    static constexpr float kMinimumZoom = 1;
+
     Camera();
     ~Camera();
 
@@ -92,7 +94,6 @@ public:
     [[nodiscard]] vec2i worldToScreen(vec2f point) const;
 
 private:
-    static constexpr float kMinimumZoom = 1;
     static constexpr float kDefaultMaximumZoom = 16;
 
     enum class Motion { Idle, Moving, Quaking };

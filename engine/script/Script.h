@@ -23,6 +23,7 @@ public:
     /// failed, the script is loaded all the same.
     void load();
     [[nodiscard]] bool isLoaded() const { return m_isLoaded; }
+    [[nodiscard]] bool isClass() const { return m_class.isClass(); }
 
     [[nodiscard]] const ScriptTable& getScriptTable() const { return m_class; }
 

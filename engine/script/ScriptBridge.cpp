@@ -40,6 +40,11 @@ bool ScriptBridge::hasScript() const
     return m_script != nullptr;
 }
 
+bool ScriptBridge::hasClass() const
+{
+    return m_script && m_script->isClass();
+}
+
 void ScriptBridge::notify(void (IScriptBridgeListener::*event)(ScriptBridge&))
 {
     // By index: a listener may add another.

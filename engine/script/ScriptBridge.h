@@ -26,6 +26,8 @@ public:
     /// Also true for a script that exists but failed to load.
     [[nodiscard]] bool hasScript() const;
     [[nodiscard]] bool hasInstance() const { return m_instance.has_value(); }
+    /// False for a script that defines no class, whose instance is an empty table.
+    [[nodiscard]] bool hasClass() const;
 
     /// The instance as scripts see it, where callbacks are looked up; null without an instance.
     [[nodiscard]] Table getClassTable() const { return m_instance ? m_instance->classTable : Table(); }
