@@ -5,6 +5,7 @@
 #include "engine/ui/UIView.h"
 #include "game/tactical/TacticalScene.h"
 #include "tests/game/support/Game.h"
+#include "tests/platform/support/RealInput.h"
 
 namespace {
 
@@ -87,6 +88,32 @@ TEST_F(DefaultControlsTest, DiscoveredTileUnderThePointerIsLit)
         InputManager::instance().pushPointerEvent({Pointer::Button::Pointer, Pointer::State::Moved, 100, 200});
         return lit.empty();
     }));
+}
+
+TEST_F(DefaultControlsTest, TheRealPointerLightsUpARaisedTileFromBothSides)
+{
+    test::runScript("Tactical.fillVisibility(1, true); Tactical.setVisible(true)");
+    map().forEachTile([](game::tactical::Tile& tile) { tile.setBrush("moss_1"); });
+    game::tactical::Tile& hill = map().getTile({21, 10});
+    hill.setLevel(2);
+    test::focusGameWindow();
+
+    const auto pointAt = [this](const game::tactical::Tile& tile) {
+        const vec2i pixel = map().getCamera().worldToScreen(tile.getPos());
+        test::movePointer(pixel.x, pixel.y);
+        EXPECT_TRUE(runUntil([&] { return map().getHoveredTile() == &tile; }));
+        run(40ms);
+        return pixel;
+    };
+    for (const bool isFlipped : {false, true}) {
+        if (isFlipped)
+            map().getCamera().setFlipped(true);
+        pointAt(map().getTile({19, 10}));
+        const render::Image before = takeScreenshot();
+        const vec2i pixel = pointAt(hill);
+        const color unlit = before.at(pixel.x, pixel.y);
+        EXPECT_NEAR(takeScreenshot("lit_tile").at(pixel.x, pixel.y).g, unlit.g + 0x33, 2);
+    }
 }
 
 } // namespace
