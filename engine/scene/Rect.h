@@ -26,6 +26,11 @@ struct Rect {
     }
 
     /// The smallest rectangle that holds both.
+    [[nodiscard]] Rect grownBy(vec2f margin) const
+    {
+        return {minX - margin.x, maxX + margin.x, minY - margin.y, maxY + margin.y};
+    }
+
     [[nodiscard]] Rect joinedWith(const Rect& other) const
     {
         return {std::min(minX, other.minX), std::max(maxX, other.maxX), std::min(minY, other.minY),

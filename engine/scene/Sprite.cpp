@@ -146,9 +146,8 @@ void Sprite::startNextLoop(std::int64_t frameTimeMs)
 
 void Sprite::fade(color target, std::uint32_t milliseconds)
 {
-    constexpr float kMillisecondsPerSecond = 1000;
     m_fadeTarget = target;
-    m_fadeSeconds = static_cast<float>(milliseconds) / kMillisecondsPerSecond;
+    m_fadeSeconds = tools::toSeconds(milliseconds);
     m_fadeStartSeconds = getNowSeconds();
     m_flags.set(SpriteFlag::Fading);
 }

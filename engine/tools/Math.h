@@ -28,6 +28,13 @@ namespace kro::tools {
     return value > 0 ? static_cast<std::uint8_t>(value) : 0;
 }
 
+constexpr std::uint32_t kMillisecondsPerSecond = 1000;
+
+[[nodiscard]] constexpr float toSeconds(std::uint32_t milliseconds)
+{
+    return static_cast<float>(milliseconds) / kMillisecondsPerSecond;
+}
+
 [[nodiscard]] constexpr float toRadians(float degrees)
 {
     return degrees * (std::numbers::pi_v<float> / 180);

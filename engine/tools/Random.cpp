@@ -22,6 +22,18 @@ int random()
     return static_cast<int>(s_generator() % (kRandomMax + 1));
 }
 
+std::int32_t randomInteger(std::int32_t min, std::int32_t max)
+{
+    if (max < min)
+        std::swap(min, max);
+    return min == max ? min : static_cast<std::int32_t>(min + random() % (std::int64_t{max} - min + 1));
+}
+
+bool randomChance(int percent)
+{
+    return randomInteger(1, 100) <= percent;
+}
+
 float random(float min, float max)
 {
     // The widest range whose hundredths the generator can still reach.

@@ -134,7 +134,6 @@ void MapScene::requireSettledGrid() const
 void MapScene::fitCamera()
 {
     const vec2i size = m_scene->getTiles().getSize();
-    const vec2i lastTile{size.x - 1, size.y - size.x / 2 - 1};
     constexpr float kColumnWidth = kTileWidth * scene::hex::kColumnStep;
 
     // The former map's bounds must not hold the camera back, nor a move across that map go on.
@@ -145,7 +144,7 @@ void MapScene::fitCamera()
     m_camera->cancelMovement();
     m_camera->setPosition(tileToWorld({size.x / 2, (size.y - size.x / 2) / 2}));
     m_camera->resetZoom();
-    m_camera->setBounds(between(tileToWorld(vec2i(-m_cameraMargin)), tileToWorld(lastTile + m_cameraMargin)));
+    m_camera->setBounds(between(tileToWorld(vec2i(-m_cameraMargin)), tileToWorld(getFarCorner() + m_cameraMargin)));
     m_camera->setBoundsEnabled(true);
 }
 
@@ -191,6 +190,12 @@ bool MapScene::isValidTileSquare(std::int32_t column, std::int32_t row) const
 {
     const vec2i size = m_scene->getTiles().getSize();
     return column >= 0 && column < size.x && row >= 0 && row < size.y;
+}
+
+vec2i MapScene::getFarCorner() const
+{
+    const vec2i size = m_scene->getTiles().getSize();
+    return {size.x - 1, size.y - size.x / scene::hex::kGridStride - 1};
 }
 
 vec2i MapScene::worldToTile(vec2f point) const

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] MapTile& getTileSquare(std::int32_t column, std::int32_t row) const;
     [[nodiscard]] bool isValidTile(std::int32_t x, std::int32_t y) const { return findTile({x, y}) != nullptr; }
     [[nodiscard]] bool isValidTileSquare(std::int32_t column, std::int32_t row) const;
+    /// The coordinates of the corner opposite (0, 0).
+    [[nodiscard]] kro::vec2i getFarCorner() const;
     /// The tile that the pointer moved over last; null when it has not moved since the grid changed.
     [[nodiscard]] MapTile* getHoveredTile() const { return m_hoveredTile.get(); }
 

@@ -103,6 +103,7 @@ void TacticalScene::update()
     MapScene::update();
     m_navigator.update();
     m_shaker.update();
+    m_weather.update();
 }
 
 void TacticalScene::onResizing(vec2i size)
@@ -115,6 +116,7 @@ void TacticalScene::onClearing()
     m_shaker.clear();
     m_navigator.clear();
     killEntitiesOutside({0, 0});
+    m_weather.clear();
 }
 
 // The layers would drop them too, but here each "onFinish" still finds a whole map, and an entity that is in the air

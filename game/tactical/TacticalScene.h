@@ -13,6 +13,7 @@
 #include "game/tactical/highlight/Highlighter.h"
 #include "game/tactical/navigation/Navigator.h"
 #include "game/tactical/tile/Tile.h"
+#include "game/tactical/weather/Weather.h"
 
 #include <map>
 
@@ -35,6 +36,7 @@ public:
     [[nodiscard]] Navigator& getNavigator() { return m_navigator; }
     [[nodiscard]] Highlighter& getHighlighter() { return m_highlighter; }
     [[nodiscard]] Shaker& getShaker() { return m_shaker; }
+    [[nodiscard]] Weather& getWeather() { return m_weather; }
 
     /// Also advances what the map animates by itself. May run scripts.
     void update() override;
@@ -97,6 +99,7 @@ private:
     Navigator m_navigator;
     Highlighter m_highlighter;
     Shaker m_shaker;
+    Weather m_weather;
 };
 
 } // namespace game::tactical

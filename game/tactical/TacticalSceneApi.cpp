@@ -1,6 +1,7 @@
 #include "game/map/MapApi.h"
 #include "game/tactical/FactionList.h"
 #include "game/tactical/TacticalScene.h"
+#include "game/tactical/effects/EffectsApi.h"
 #include "game/tactical/tile/TacticalTileBridge.h"
 
 namespace game::tactical {
@@ -59,6 +60,7 @@ void TacticalScene::registerScriptAPI()
 {
     auto table = script::bind(script::publishTable("Tactical"), *this);
     bindMapFunctions<Tile>(table);
+    bindEffectFunctions(table);
     table.overloads(
         "spawnEntity", &TacticalScene::spawnEntityOnHoveredTile, &TacticalScene::spawnEntity,
         [](TacticalScene& map, std::string_view name, int x, int y) { return map.spawnEntity(name, vec2i(x, y)); });
@@ -69,6 +71,7 @@ void TacticalScene::registerScriptAPI()
         .function("getNavigator", &TacticalScene::getNavigator)
         .function("getHighlighter", &TacticalScene::getHighlighter)
         .function("getShaker", &TacticalScene::getShaker)
+        .function("getWeather", &TacticalScene::getWeather)
         .function("clearVisibility", &TacticalScene::clearVisibility)
         .function("fillVisibility", &TacticalScene::fillVisibility)
         .function("calculateTacticalValuesForTerrain", &TacticalScene::calculateTacticalValuesForTerrain)
@@ -82,6 +85,7 @@ void TacticalScene::registerScriptAPI()
     Navigator::registerScriptAPI();
     Highlighter::registerScriptAPI();
     Shaker::registerScriptAPI();
+    Weather::registerScriptAPI();
 }
 
 } // namespace game::tactical

@@ -22,10 +22,9 @@ std::int64_t getNowMs()
 
 std::int64_t getLongestLifeMs(std::span<const ParticleStage> stages)
 {
-    constexpr float kMillisecondsPerSecond = 1000;
     std::int64_t sum = 0;
     for (const ParticleStage& stage : stages)
-        sum += std::max(tools::toInt32(stage.lifeSeconds.max * kMillisecondsPerSecond), 0);
+        sum += std::max(tools::toInt32(stage.lifeSeconds.max * tools::kMillisecondsPerSecond), 0);
     return sum;
 }
 

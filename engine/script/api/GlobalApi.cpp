@@ -124,7 +124,7 @@ void registerUi()
 
 std::int64_t randomBetween(std::int32_t min, std::int32_t max)
 {
-    return max <= min ? min : min + tools::random() % (std::int64_t{max} - min + 1);
+    return max <= min ? min : tools::randomInteger(min, max);
 }
 
 void registerMath()

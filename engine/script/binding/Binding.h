@@ -38,23 +38,11 @@
 #include "engine/script/binding/Class.h"
 #include "engine/script/binding/Table.h"
 #include "engine/script/binding/TableBinding.h"
+#include "engine/script/binding/Tracked.h"
 
 #include <initializer_list>
 
 namespace kro::script {
-
-/// Makes a plain record Trackable, so that scripts can change it in place instead of owning a copy.
-template <class Record>
-struct Tracked : Record, tools::Trackable {
-    Tracked() = default;
-    explicit Tracked(const Record& record) : Record(record) {}
-
-    Tracked& operator=(const Record& record)
-    {
-        Record::operator=(record);
-        return *this;
-    }
-};
 
 struct Constant {
     template <class IntegerOrEnum>
