@@ -99,6 +99,19 @@ void onCriticalError(std::string_view text)
     os::showErrorBox("Error", message.data());
 }
 
+void onTerminate()
+{
+    try {
+        if (const std::exception_ptr uncaught = std::current_exception())
+            std::rethrow_exception(uncaught);
+    } catch (const std::exception& error) {
+        tools::log(LogLevel::Critical, "Core", error.what());
+    } catch (...) {
+        // It has nothing to tell.
+    }
+    onCriticalException();
+}
+
 const std::filesystem::path& chooseViewer()
 {
     std::error_code ignored;
@@ -115,7 +128,7 @@ void installFailureHandlers(const io::Folders& folders)
     std::thread(standBy).detach();
     setCriticalErrorHandler(onCriticalError);
     os::catchCrashSignals(onCriticalException);
-    std::set_terminate(onCriticalException);
+    std::set_terminate(onTerminate);
 }
 
 void onCriticalException()

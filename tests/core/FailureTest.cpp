@@ -112,6 +112,7 @@ TEST_F(FailureTest, EveryKindOfCrashClosesTheLogsAndOpensTheViewer)
         EXPECT_EXIT(failWith(failure), ExitedWithCode(kCrashStatus), "");
         expectClosedLogs(kCrashLine);
     }
+    expectClosedLogs("uncaught");
     const std::string viewer = folders.base + "../logviewer/log_viewer.html";
     EXPECT_TRUE(
         test::waitUntil([&] { return std::ranges::count(test::getStandInArguments("xdg-open"), viewer) == 5; }));

@@ -108,6 +108,27 @@ TEST_F(SettingsTest, ChangeOfModeIsCompleteWhenItReturns)
     EXPECT_TRUE(runUntil([this] { return takeScreenshot().at(639, 599) == color{255, 0, 0, 255}; }));
 }
 
+TEST_F(SettingsTest, ModeMayChangeInTheMiddleOfDrawingAndOfAPagesCall)
+{
+    write("scripts/stage.nut", R"(Stage <- {
+        function onInit() { show() }
+        function onRender() {
+            renderScene()
+            if ("isDue" in getroottable() && delete ::isDue)
+                Settings.setVideoMode(Settings.getVideoMode())
+            renderScene()
+        }
+    })");
+    start();
+    runScript(R"nut(
+        Tactical.resizeScene(8, 8)
+        Tactical.setVisible(true)
+        ::isDue <- true
+        UI.connect("RootScreen", "").call("run", "SQ.execute('Settings.setVideoMode(Settings.getVideoMode())');" +
+                                                 "document.body.style.background = 'red'"))nut");
+    EXPECT_TRUE(runUntil([this] { return takeScreenshot().at(0, 0) == color{255, 0, 0, 255}; }));
+}
+
 TEST_F(SettingsTest, ResolutionsAndRefusals)
 {
     start();

@@ -1,9 +1,34 @@
 #include "tests/game/support/Game.h"
+#include "tests/support/Environment.h"
+
+#include <AL/al.h>
+#include <gmock/gmock.h>
 
 namespace {
 
 using namespace std::chrono_literals;
 using test::runScript;
+
+/// What the audio library is playing, in percent of full volume.
+std::vector<std::string> listPlaying()
+{
+    constexpr ALuint kHighestVoice = 64;
+    std::vector<std::string> playing;
+    for (ALuint voice = 1; voice <= kHighestVoice; ++voice) {
+        const auto get = [voice](ALenum property) {
+            ALint value = 0;
+            alGetSourcei(voice, property, &value);
+            return value;
+        };
+        if (!alIsSource(voice) || get(AL_SOURCE_STATE) != AL_PLAYING)
+            continue;
+        ALfloat gain = 0;
+        alGetSourcef(voice, AL_GAIN, &gain);
+        playing.push_back(kro::tools::concat(std::lround(gain * 100), get(AL_LOOPING) ? " looping" : "",
+                                             get(AL_SOURCE_RELATIVE) ? "" : " placed"));
+    }
+    return playing;
+}
 
 struct SoundTablesTest : testing::Test, test::Game {
     void SetUp() override { start(); }
@@ -26,6 +51,27 @@ TEST_F(SoundTablesTest, QuickCrossfadesDoNotStopTheNewestPiece)
     EXPECT_FALSE(isMusicPlaying());
     runScript(
         R"(Music.play("music/title.music"); assert(Music.isPlaying()); Music.stop(); assert(!Music.isPlaying()))");
+}
+
+TEST_F(SoundTablesTest, EachKindOfSoundHasItsVolumeAndPlace)
+{
+    using testing::UnorderedElementsAre;
+    run(1500ms);
+    EXPECT_THAT(listPlaying(), UnorderedElementsAre(testing::StartsWith("30")));
+
+    // The title piece lasts longer than any test.
+    copy(test::getBuildFolder() / "data/music/title.music", "long.ogg");
+    runScript(R"(
+        Music.stop()
+        Sound.play("long.ogg")
+        Sound.play("long.ogg", 0.8)
+        Sound.play("long.ogg", 0.4, createVec(0.5, 0))
+        Sound.playAtmosphere("long.ogg", 1))");
+    EXPECT_THAT(listPlaying(), UnorderedElementsAre("100", "80", "40 placed", "9 looping"));
+    runScript("Settings.setSoundVolume(1, 0.5); Sound.pauseAtmosphere()");
+    EXPECT_THAT(listPlaying(), UnorderedElementsAre("50", "40", "20 placed"));
+    runScript("Sound.resumeAtmosphere()");
+    EXPECT_THAT(listPlaying(), testing::Contains("9 looping"));
 }
 
 TEST_F(SoundTablesTest, NoNameOrNumberEndsTheGame)
