@@ -112,6 +112,7 @@ TEST_F(Processes, EndWithTheCore)
     m_session.reset();
     m_core.reset();
     EXPECT_THAT(findChildren("WebKit"), testing::IsEmpty());
+    EXPECT_THAT(test::getStandInArguments("dbus-launch"), testing::IsEmpty());
 }
 
 TEST_F(Processes, EndWithAProgramThatIsKilledAndHavePrintedNothing)

@@ -17,6 +17,19 @@ TEST(Shell, URLReachesTheOpenerAsOneArgumentAndNeverAsAnOption)
     EXPECT_THAT(test::getStandInArguments("xdg-open"), testing::ElementsAre(url));
 }
 
+TEST(Shell, ProgramsDoNotInheritVariablesSetSinceTheStart)
+{
+    const test::TempFolder tools;
+    permissions(tools.write("xdg-open", "#!/bin/sh\necho \"${KORVATH_LATE:-unset}\" >\"$1\"\n"),
+                std::filesystem::perms::owner_all);
+    setenv("PATH", (tools.getPath().string() + ':' + getenv("PATH")).c_str(), 1);
+    setenv("KORVATH_LATE", "set", 1);
+    const std::filesystem::path record = tools.write("record", "");
+    ASSERT_TRUE(openURL(record.c_str()));
+    ASSERT_TRUE(test::waitUntil([&] { return !test::readFile(record).empty(); }));
+    EXPECT_EQ(test::readFile(record), "unset\n");
+}
+
 TEST(Shell, ErrorBoxFallsBackToXmessage)
 {
     const auto showWithBrokenZenity = [] {

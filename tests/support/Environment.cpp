@@ -27,7 +27,7 @@ void setVariable(const char* name, const std::string& value)
 
 void installStandIns(const TempFolder& home)
 {
-    for (const std::string program : {"zenity", "xmessage", "xdg-open"})
+    for (const std::string program : {"zenity", "xmessage", "xdg-open", "dbus-launch"})
         fs::permissions(home.write("bin/" + program, "#!/bin/sh\nprintf '%s\\0' \"$@\" >>\"$0.arguments\"\n"),
                         fs::perms::owner_all);
     setVariable("PATH", (home.getPath() / "bin").string() + ':' + getenv("PATH"));

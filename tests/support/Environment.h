@@ -12,7 +12,8 @@
 namespace test {
 
 /// Points HOME and the XDG folders at a fresh folder, mutes the audio, forgets the user's display and puts the
-/// stand-ins for zenity, xmessage and xdg-open first on PATH. `main` calls it; child processes inherit all of it.
+/// stand-ins for zenity, xmessage, xdg-open and dbus-launch first on PATH. `main` calls it; child processes
+/// inherit all of it.
 void isolateProcess();
 
 /// Starts this process's Xvfb (1920 x 1080, no window manager) unless it runs already, and points DISPLAY at it.

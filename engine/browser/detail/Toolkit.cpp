@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +22,8 @@ struct Variable {
 };
 
 /// Keeps the toolkit away from the desktop's services, which may be missing, and from its scaling and input methods.
-/// Programs that the game starts must not inherit these.
+/// They stay set: toolkit and browser read them at times of their own choosing, and without a bus address they would
+/// start a message bus that outlives us.
 constexpr Variable kIsolation[] = {
     {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
     {"GDK_BACKEND", "x11"},
@@ -36,10 +36,6 @@ constexpr Variable kIsolation[] = {
     {"GTK_MODULES", ""},
     {"GTK_THEME", "Adwaita"},
     {"NO_AT_BRIDGE", "1"},
-};
-
-/// The browser reads these at times of its own choosing, so they stay set.
-constexpr Variable kBrowserSwitches[] = {
     {"WEBKIT_A11Y_BUS_ADDRESS", ""},
     {"WEBKIT_DISABLE_COMPOSITING_MODE", "1"},
     {"WEBKIT_DISABLE_DMABUF_RENDERER", "1"},
@@ -48,43 +44,14 @@ constexpr Variable kBrowserSwitches[] = {
 /// One CSS pixel is one pixel at 96 dots per inch, which the toolkit counts in 1024ths.
 constexpr int kUnscaledResolution = 96 * 1024;
 
-class IsolatedEnvironment {
-public:
-    IsolatedEnvironment()
-    {
-        for (const auto& [name, value] : kIsolation) {
-            const char* previous = g_getenv(name);
-            m_previous.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-            g_setenv(name, value, TRUE);
-        }
-    }
-
-    ~IsolatedEnvironment()
-    {
-        for (const auto& [name, value] : m_previous) {
-            if (value)
-                g_setenv(name, value->c_str(), TRUE);
-            else
-                g_unsetenv(name);
-        }
-    }
-
-private:
-    std::vector<std::pair<const char*, std::optional<std::string>>> m_previous;
-};
-
 bool initializeToolkit()
 {
-    for (const auto& [name, value] : kBrowserSwitches)
+    for (const auto& [name, value] : kIsolation)
         g_setenv(name, value, TRUE);
-    const IsolatedEnvironment environment;
     // A locale with a decimal comma would change how scripts read numbers.
     gtk_disable_setlocale();
     if (!gtk_init_check(nullptr, nullptr))
         return false;
-    // These two choose their back ends on first use.
-    g_vfs_get_default();
-    g_proxy_resolver_get_default();
     g_object_set(gtk_settings_get_default(), "gtk-xft-dpi", kUnscaledResolution, "gtk-xft-rgba", "none",
                  "gtk-error-bell", FALSE, "gtk-enable-primary-paste", FALSE, "gtk-enable-animations", TRUE,
                  "gtk-im-module", "gtk-im-context-none", nullptr);
@@ -135,8 +102,6 @@ extern "C" GSubprocess* g_subprocess_launcher_spawnv(GSubprocessLauncher* launch
     if (std::string_view(argv[0]).find("/WebKit") == std::string_view::npos)
         return s_spawn(launcher, argv, error);
 
-    for (const auto& [name, value] : kIsolation)
-        g_subprocess_launcher_setenv(launcher, name, value, TRUE);
     g_subprocess_launcher_set_child_setup(launcher, tieToParent, GINT_TO_POINTER(getpid()), nullptr);
     GSubprocess* process = s_spawn(launcher, argv, error);
     std::erase_if(browserProcesses(), [](const auto& each) { return !g_subprocess_get_identifier(each.get()); });

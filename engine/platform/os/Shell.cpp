@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,19 @@ constexpr pid_t kNoProcess = 0;
 /// Openers that may still run; some last as long as the browser that they start.
 std::array<std::atomic<pid_t>, 16> s_openers;
 
+char* const* copyEnvironment()
+{
+    std::size_t count = 0;
+    while (environ[count])
+        ++count;
+    char** copy = new char*[count + 1];
+    std::copy_n(environ, count + 1, copy);
+    return copy;
+}
+
+/// What is set later configures our own libraries and would mislead other programs. Never freed: a crash may come last.
+char* const* const s_startEnvironment = copyEnvironment();
+
 /// The arguments end with a null pointer.
 pid_t spawn(std::initializer_list<const char*> arguments)
 {
@@ -32,7 +46,7 @@ pid_t spawn(std::initializer_list<const char*> arguments)
 
     pid_t child = kNoProcess;
     const int error = posix_spawnp(&child, *arguments.begin(), nullptr, &attributes,
-                                   const_cast<char* const*>(arguments.begin()), environ);
+                                   const_cast<char* const*>(arguments.begin()), s_startEnvironment);
     posix_spawnattr_destroy(&attributes);
     return error == 0 ? child : kNoProcess;
 }

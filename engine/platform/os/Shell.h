@@ -1,6 +1,7 @@
 #pragma once
 
 // The desktop's helper programs. They are found on PATH and given an argument vector; no shell sees any text.
+// They get the environment with which this program was started.
 // Nothing here allocates or takes a lock, so it works in a process that has crashed.
 
 namespace kro::platform::os {
