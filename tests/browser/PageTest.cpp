@@ -1,5 +1,6 @@
 #include "engine/browser/BitmapSurface.h"
 #include "tests/browser/BrowserTest.h"
+#include "tests/support/TempFolder.h"
 
 #include <array>
 
@@ -107,6 +108,21 @@ TEST_F(Pages, ReportConsoleOutputAndUncaughtErrors)
     EXPECT_THAT(m_console,
                 UnorderedElementsAre(R"(a 1 {"b":2})", "Uncaught ReferenceError: foo is not defined",
                                      StartsWith("Uncaught SyntaxError: "), _, StartsWith("Uncaught TypeError: ")));
+}
+
+TEST_F(Pages, NeitherReadNorWriteTheDisk)
+{
+    const test::TempFolder folder;
+    const std::string url = "file://" + folder.write("secret.js", "var secret = 1").string();
+    load("<script src='" + url + "'></script><a id=link download=saved.txt href='data:,text'></a>");
+    EXPECT_EQ(json("typeof secret"), R"("undefined")");
+    evaluate("fetch('" + url + "').then(() => console.log('read'), () => console.log('refused'))");
+    EXPECT_TRUE(printed("refused"));
+
+    evaluate("link.click()");
+    EXPECT_TRUE(updateUntil([&] { return m_log.take("may not download") > 0; }));
+    load("");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(getenv("HOME")) / "saved.txt"));
 }
 
 TEST_F(Pages, OfOtherOriginsReachNothing)

@@ -1,6 +1,7 @@
 #include "engine/browser/detail/Context.h"
 
 #include "engine/browser/DataSource.h"
+#include "engine/tools/Log.h"
 
 #include <algorithm>
 
@@ -26,6 +27,17 @@ WebKitSettings* makeSettings(const WebPreferences& preferences)
     return settings;
 }
 
+/// Left alone, the browser saves into the player's home folder, under any name that the page likes.
+void refuseDownload(WebKitWebContext*, WebKitDownload* download, void*)
+{
+    const auto cancel = +[](WebKitDownload* self, const char* fileName, void*) -> gboolean {
+        tools::logWarning("UI", "A page may not download \"", fileName, "\".");
+        webkit_download_cancel(self);
+        return TRUE;
+    };
+    g_signal_connect(download, "decide-destination", G_CALLBACK(cancel), nullptr);
+}
+
 } // namespace
 
 Context::Context(const WebPreferences& preferences)
@@ -36,6 +48,7 @@ Context::Context(const WebPreferences& preferences)
     webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(getHandle()),
                                                            WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
     g_object_set_data(G_OBJECT(getHandle()), kOwnerKey, this);
+    g_signal_connect(getHandle(), "download-started", G_CALLBACK(refuseDownload), nullptr);
     webkit_web_context_register_uri_scheme(getHandle(), kAssetScheme, onRequest, getHandle(), nullptr);
     webkit_security_manager_register_uri_scheme_as_display_isolated(
         webkit_web_context_get_security_manager(getHandle()), kAssetScheme);
