@@ -37,9 +37,11 @@ public:
     {
         m_object.invokeAsync("ask", {kCallsPerLoop});
         int frames = 0;
-        for (m_calls = 0; m_calls<kCallsPerLoop; frames += m_calls> 0 ? 1 : 0) {
+        m_calls = 0;
+        while (m_calls < kCallsPerLoop) {
             std::this_thread::sleep_for(restOfFrame);
             m_core.update();
+            frames += m_calls > 0 ? 1 : 0;
         }
         return frames;
     }
@@ -101,11 +103,10 @@ void callsAcrossFrames(benchmark::State& state)
 {
     constexpr std::chrono::milliseconds kRestOfFrame{8};
     EchoPage& page = EchoPage::instance();
-    // The best loop counts: the others have shared the processor.
-    int fewestFrames = kCallsPerLoop;
+    int frames = 0;
     for (auto _ : state)
-        fewestFrames = std::min(fewestFrames, page.serveLoop(kRestOfFrame));
-    state.counters["frames"] = fewestFrames;
+        frames += page.serveLoop(kRestOfFrame);
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(callsAcrossFrames)->Iterations(8);
 

@@ -15,8 +15,7 @@
 /// - Strings are UTF-8 and cross as data. Invalid bytes and lone surrogates arrive as U+FFFD.
 /// - A page's number is an integer when it is whole and fits 32 bits, otherwise a double.
 /// - Functions do not cross; `JSObject::hasMethod` tells which ones an object has. A page object's properties are its
-/// own
-///   enumerable ones that are neither functions nor undefined.
+///   own enumerable ones that are neither functions nor undefined.
 namespace kro::browser {
 
 namespace detail {

@@ -11,9 +11,17 @@ namespace kro::browser {
 
 namespace {
 
-/// How long an update waits for a page's next call after answering one, and how long it does so in all.
-constexpr std::chrono::milliseconds kNextCallWait{2};
-constexpr std::chrono::milliseconds kServingBudget{8};
+using detail::Clock;
+using std::chrono::milliseconds;
+
+/// How long an update waits for the next call after answering one: while the script that made it runs on, and after.
+constexpr milliseconds kRunningScriptWait{16};
+constexpr milliseconds kFinishedScriptWait{1};
+
+/// How long it serves calls in all. A slow or busy machine gets longer for the first few, or a loop would crawl.
+constexpr milliseconds kServingBudget{8};
+constexpr milliseconds kFirstCallsBudget{50};
+constexpr unsigned kFirstCalls = 34;
 
 } // namespace
 
@@ -49,32 +57,48 @@ void WebCore::update()
     const tools::ScopeExit finish([this] { m_updating = false; });
     std::erase_if(m_pages, [](const auto& page) { return page.expired(); });
 
-    using detail::Clock;
     detail::dispatchPendingEvents();
-    const auto lastMoment = Clock::now() + kServingBudget;
-    for (Clock::time_point deadline;;) {
-        if (deliver())
-            deadline = std::min(Clock::now() + kNextCallWait, lastMoment);
-        if (Clock::now() >= deadline)
-            break;
-        detail::awaitEvent(deadline);
-    }
-
+    serve();
     for (const auto& each : m_pages) {
         if (const auto page = each.lock())
             page->endFrame();
     }
 }
 
-bool WebCore::deliver()
+void WebCore::serve()
 {
-    bool answered = false;
+    const auto start = Clock::now();
+    auto lastAnswer = start;
+    for (unsigned answers = 0;;) {
+        if (const unsigned more = deliver(); more > 0) {
+            answers += more;
+            lastAnswer = Clock::now();
+        }
+        const auto deadline = std::min(lastAnswer + (isCallerRunning() ? kRunningScriptWait : kFinishedScriptWait),
+                                       start + (answers < kFirstCalls ? kFirstCallsBudget : kServingBudget));
+        if (answers == 0 || Clock::now() >= deadline)
+            return;
+        detail::awaitEvent(deadline);
+    }
+}
+
+unsigned WebCore::deliver()
+{
+    unsigned answers = 0;
     // By index: a callback may create a view.
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         if (const auto page = m_pages[i].lock())
-            answered |= page->deliver();
+            answers += page->deliver();
     }
-    return answered;
+    return answers;
+}
+
+bool WebCore::isCallerRunning() const
+{
+    return std::ranges::any_of(m_pages, [](const auto& each) {
+        const auto page = each.lock();
+        return page && page->getBridge().isCallerRunning();
+    });
 }
 
 } // namespace kro::browser

@@ -47,12 +47,15 @@ public:
     [[nodiscard]] std::unique_ptr<WebView> createWebView(int width, int height, WebSession& session);
 
     /// Once per frame: sends the queued asynchronous calls and delivers events, method calls and data requests. Waits
-    /// only after it has answered a page's call, for a few milliseconds, since another usually follows. Does nothing
+    /// only after it has answered a page's call, for a bounded time, since another may follow. Does nothing
     /// when called from one of its own callbacks.
     void update();
 
 private:
-    bool deliver();
+    void serve();
+    /// Returns the number of calls that were answered.
+    unsigned deliver();
+    [[nodiscard]] bool isCallerRunning() const;
 
     WebConfig m_config;
     ResourceInterceptor* m_interceptor = nullptr;

@@ -1,4 +1,5 @@
 #include "tests/browser/BrowserTest.h"
+#include "tests/support/Environment.h"
 
 namespace kro::browser {
 namespace {
@@ -94,14 +95,31 @@ TEST_F(Calls, ThatAreAsynchronousRunAfterTheCallThatMadeThem)
     EXPECT_TRUE(becomes("order", R"(["result","callback"])"));
 }
 
-TEST_F(Calls, InALoopShareAnUpdate)
+TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
 {
-    load("");
-    int callsThisUpdate = 0;
-    m_handlers["count"] = [&](const JSArray&) { return ++callsThisUpdate; };
-    evaluate("setInterval(() => { for (let i = 0; i < 100; ++i) Native.call('count'); })");
-    // On a busy machine not every update manages it.
-    EXPECT_TRUE(updateUntil([&] { return std::exchange(callsThisUpdate, 0) >= 10; }));
+    load(R"(<script>page.loop = count => {
+        for (let i = 1; i <= count; ++i) {
+            Native.call('count');
+            for (const end = performance.now() + (i % 10 ? 0 : 4); performance.now() < end;);
+        }
+    };</script>)");
+    constexpr int kCalls = 100;
+    int calls = 0;
+    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
+    // On a busy machine not every loop manages it.
+    EXPECT_TRUE(test::waitUntil([&] {
+        int updates = calls = 0;
+        m_page.invokeAsync("loop", {kCalls});
+        const bool finished = updateUntil([&] {
+            updates += calls > 0 ? 1 : 0;
+            return calls == kCalls;
+        });
+        return finished && updates <= 4;
+    }));
+
+    // A page that never stops calling still lets the updates end.
+    m_page.invokeAsync("loop", {1e9});
+    EXPECT_TRUE(updateUntil([&] { return calls > 2 * kCalls; }));
 }
 
 TEST_F(Calls, FindObjectsByIdentityUntilThePageIsReplaced)

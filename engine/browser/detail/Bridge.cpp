@@ -174,6 +174,8 @@ void Bridge::onPost(std::string_view text)
         enqueue({.call = readCall(fields, false)});
     else if (kind == "blocking")
         m_document->blockingUrl = fields.nextString();
+    else if (kind == "finished")
+        m_document->callerRunning = false;
     ++m_document->postCount;
     attendToQuestion();
 }
@@ -212,6 +214,7 @@ void Bridge::attendToQuestion()
         enqueue(*std::exchange(question.newCall, std::nullopt));
     } else if (const auto ready = m_document->answers.extract(question.call)) {
         ++m_answerCount;
+        m_document->callerRunning = true;
         answer(ready.mapped());
     }
 }

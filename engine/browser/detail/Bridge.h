@@ -53,6 +53,7 @@ protected:
 ///     post      "notify", object, method, lease, arguments
 ///     post      "console", text, line, source
 ///     post      "blocking", url
+///     post      "finished"                                   the script that made the last call has ended
 ///
 /// A question can overtake posts, so it tells how many went before it and is left alone until those are here.
 class Bridge {
@@ -83,7 +84,9 @@ public:
     /// Forgets the document; calls to its objects fail with `reason` from now on.
     void disconnect(Error reason);
     [[nodiscard]] bool isHung() const { return m_document && m_document->hung; }
-    /// Changes whenever a page's call is answered.
+    /// True from the answer to a page's call until the script that made it has ended.
+    [[nodiscard]] bool isCallerRunning() const { return m_document && m_document->callerRunning; }
+    /// Counts the page's calls that were answered, and wraps around.
     [[nodiscard]] unsigned getAnswerCount() const { return m_answerCount; }
 
     /// @name From the browser. Each question gets one `IBridgeHost::answerQuestion`, at once or later.
@@ -127,6 +130,7 @@ private:
         std::string blockingUrl;
         Stopwatch silence;
         bool hung = false;
+        bool callerRunning = false;
 
         bool awaitsAnswer() const { return question && question->postsBefore <= postCount; }
         void noteSignOfLife();

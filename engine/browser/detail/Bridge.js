@@ -21,6 +21,7 @@ function (secret, maxDepth) {
     }
 
     const ask = prompt.bind(window);
+    const afterScript = queueMicrotask.bind(window);
     const channel = webkit.messageHandlers.bridge;
     const greeting = ask(`${secret}[0,"hello"]`);
     if (!greeting)
@@ -154,7 +155,7 @@ function (secret, maxDepth) {
 
     let postCount = 0;
 
-    function post(kind, fields) {
+    function post(kind, fields = 'null') {
         channel.postMessage(`${secret}[${documentNumber},"${kind}",${fields}]`);
         ++postCount;
     }
@@ -234,8 +235,18 @@ function (secret, maxDepth) {
     // ---- The page's calls
 
     let lastCall = 0;
+    let isCalling = false;
+
+    // Until it hears this, the program holds its frame open for the next call.
+    function reportFinished() {
+        isCalling = false;
+        post('finished');
+    }
 
     function callAndWait(fields) {
+        if (!isCalling)
+            afterScript(reportFinished);
+        isCalling = true;
         const call = ++lastCall;
         let kind = 'call';
         fields = `${commandDepth > 0},${fields}`;

@@ -192,7 +192,7 @@ void Page::defer(std::function<void()> event)
     m_events.push_back(std::move(event));
 }
 
-bool Page::deliver()
+unsigned Page::deliver()
 {
     const unsigned answersBefore = m_bridge.getAnswerCount();
     while (m_view && m_session.getContext().serveNextRequest()) {
@@ -203,7 +203,7 @@ bool Page::deliver()
         m_events.pop_front();
         event();
     }
-    return m_bridge.getAnswerCount() != answersBefore;
+    return m_bridge.getAnswerCount() - answersBefore;
 }
 
 void Page::endFrame()

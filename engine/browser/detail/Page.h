@@ -40,8 +40,8 @@ public:
     [[nodiscard]] bool isLoading() const;
     void setTransparent(bool transparent);
 
-    /// Runs the waiting events and data requests; true when a page's call was answered.
-    bool deliver();
+    /// Runs the waiting events and data requests; returns the number of the page's calls that were answered.
+    unsigned deliver();
     /// Once per frame, after `deliver`.
     void endFrame();
 
