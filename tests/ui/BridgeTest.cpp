@@ -121,7 +121,7 @@ TEST_F(BridgeTest, AsyncCallReportsToItsCallbackObject)
     </script>)");
     EXPECT_TRUE(m_world.becomes("heard", R"(["a1","b0","c0","d!"])"));
     EXPECT_EQ(test::evaluate<int>("host.calls"), 5);
-    EXPECT_EQ(m_log.takeProblems().size(), 3u);
+    EXPECT_EQ(m_log.takeProblems().size(), 3U);
 }
 
 TEST_F(BridgeTest, ValuesCrossByTheDocumentedRules)

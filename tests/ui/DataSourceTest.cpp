@@ -61,6 +61,7 @@ TEST_F(DataSourceTest, FailedRequestsAreLoggedAndAnswered)
     m_world.load(R"(<script>const request = path => Object.assign(new Image(), {
         onerror() { heard.push(path); }, src: "asset://data/" + path });</script>)");
 
+    const std::string outside = (m_world.getDataFolder() / "../../outside.png").lexically_normal();
     const auto unknown = [](const std::string& path) {
         return "Unable to open file \"" + path + "\". Error: Unknown mime type.";
     };
@@ -68,13 +69,19 @@ TEST_F(DataSourceTest, FailedRequestsAreLoggedAndAnswered)
         {"logo.PNG", {unknown("logo.PNG")}},
         {"missing.png", {R"(Unable to open file "missing.png".)"}},
         {"..%2F..%2Foutside.png", {R"(Unable to open file "../../outside.png".)"}},
-        {"procedural/once(1)", {"Failed to load procedural content \"procedural/once(1)\".", unknown("procedural/once(1)")}},
+        {"..%5C..%5Coutside.png", {R"(Unable to open file "..\..\outside.png".)"}},
+        {"link/outside.png", {R"(Unable to open file "link/outside.png".)"}},
+        {outside, {"Unable to open file \"" + outside + "\"."}},
+        {"logo.PNG%00.png", {R"(Unable to open file "logo.PNG%00.png".)"}},
+        {"procedural/once(1)",
+         {"Failed to load procedural content \"procedural/once(1)\".", unknown("procedural/once(1)")}},
         {"procedural/once", {R"(Failed to find procedural content handler "once".)", unknown("procedural/once")}},
         {"procedural/greedy",
          {R"(Unable to load procedural content for handler "greedy". Error: Out of memory.)",
           unknown("procedural/greedy")}},
     };
     m_world.writeImage("../../outside.png", {{1, 1}, test::kRed});
+    std::filesystem::create_directory_symlink("../..", m_world.getDataFolder() / "link");
     for (const auto& [path, errors] : cases) {
         m_world.evaluate("void request('" + path + "')");
         ASSERT_TRUE(m_world.becomes("heard.at(-1)", '"' + path + '"'));

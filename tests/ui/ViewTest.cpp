@@ -2,6 +2,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/PageInput.h"
 #include "tests/platform/support/RealInput.h"
+#include "tests/support/TempFolder.h"
 #include "tests/ui/UITest.h"
 
 namespace kro::ui {
@@ -136,9 +137,10 @@ TEST_F(ViewTest, HalfTransparentPanelKeepsItsColourUnderTheCursor)
 
 TEST_F(ViewTest, HitTestAndPictureFollowTheWindow)
 {
-    EXPECT_EQ(test::countPixels(draw(), test::kClear), 640u * 480u);
+    EXPECT_EQ(test::countPixels(draw(), test::kClear), 640U * 480U);
     m_world.load(R"html(<div class="box" style="right: 0; bottom: 0; background: red"></div>
-        <div class="box" style="background: rgba(0, 0, 0, 0.004)"></div>)html");
+        <div class="box" style="background: rgba(0, 0, 0, 0.004)"></div>
+        <script>onclick = onkeyup = event => heard.push(event.x ?? event.keyCode);</script>)html");
     ASSERT_TRUE(shows({639, 479}, test::kRed));
     const std::pair<vec2i, bool> cases[] = {
         {{99, 99}, true}, {{100, 99}, false}, {{639, 0}, false}, {{640, 0}, true}, {{0, 480}, true}, {{-1, 200}, true},
@@ -149,12 +151,38 @@ TEST_F(ViewTest, HitTestAndPictureFollowTheWindow)
     m_world.changeVideoMode(1100, 600);
     EXPECT_TRUE(isConsumedAt(200, 200));
     ASSERT_TRUE(shows({1099, 599}, test::kRed));
-    EXPECT_EQ(test::countPixels(draw(), test::kRed), 100u * 100u);
+    EXPECT_EQ(test::countPixels(draw(), test::kRed), 100U * 100U);
     EXPECT_FALSE(isConsumedAt(639, 479));
 
     // The page has no reason to paint again, yet the new texture needs its pixels.
     m_world.resetGraphics();
     EXPECT_TRUE(shows({1099, 599}, test::kRed));
+
+    // It is still the same page, and hears the new window.
+    test::focusGameWindow();
+    test::movePointer(1050, 550);
+    test::click();
+    EXPECT_TRUE(m_world.becomes("heard", "[1050]"));
+    test::pressKey("F2");
+    EXPECT_TRUE(m_world.becomes("heard", "[1050,113]"));
+}
+
+TEST_F(ViewTest, PaintsWithAFontOfTheDataFolder)
+{
+    m_world.write("ui/face.ttf", test::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"));
+    m_world.load(R"html(<style>@font-face { font-family: Served; src: url(face.ttf) }</style>
+        <div id="text" style="color: red; font: 100px Served, monospace">Wim</div>)html");
+    ASSERT_TRUE(m_world.becomes("[...document.fonts][0].status", R"("loaded")"));
+
+    // The background changes with the font, and so tells when the text has been painted.
+    const auto countInk = [&](const std::string& font, const std::string& background, color expected) {
+        m_world.evaluate("text.style.font = '" + font + "', text.style.background = '" + background + "'");
+        EXPECT_TRUE(shows({639, 0}, expected));
+        return static_cast<double>(test::countPixels(draw(), test::kRed));
+    };
+    const double served = countInk("100px Served, monospace", "blue", test::kBlue);
+    EXPECT_LT(countInk("100px monospace", "white", test::kWhite), served * 0.7);
+    EXPECT_NEAR(countInk("bold 100px DejaVu Serif", "blue", test::kBlue), served, served * 0.05);
 }
 
 TEST_F(ViewTest, UploadsOnlyChangesAndAtMostOncePerInterval)
