@@ -23,9 +23,9 @@ struct Unit final : tools::Trackable, tools::ReferenceCounter {
 };
 
 struct Silence final : script::IMachineListener {
-    void onPrint(std::string_view) override {}
-    void onErrorPrint(std::string_view) override {}
-    void onRuntimeError(const script::RuntimeError&) override { std::abort(); }
+    void printHandler(std::string_view) override {}
+    void errorPrintHandler(std::string_view) override {}
+    void runtimeErrorHandler(const script::RuntimeError&) override { std::abort(); }
 };
 
 void* const kUnitTag = &script::detail::typeInfo<Unit>;

@@ -31,15 +31,15 @@ auto keepLoaded(const Script& script)
     return tools::ScopeExit([&script] { script.dropReference(); });
 }
 
-bool isCompiledFresh(const std::string& sourceName, const std::string& compiledName)
+const std::string& chooseFile(const std::string& sourceName, const std::string& compiledName)
 {
     const io::FileManager& files = io::FileManager::instance();
     if (!files.exists(compiledName))
-        return false;
+        return sourceName;
     const auto timeOf = [&files](const std::string& path) {
         return files.getModificationTime(path).value_or(std::numeric_limits<std::int64_t>::max());
     };
-    return !files.exists(sourceName) || timeOf(compiledName) >= timeOf(sourceName);
+    return !files.exists(sourceName) || timeOf(compiledName) >= timeOf(sourceName) ? compiledName : sourceName;
 }
 
 std::string readFile(const std::string& path)
@@ -106,7 +106,7 @@ void Script::load()
 {
     const auto pin = keepLoaded(*this);
     const std::string compiledName = compiledFileName(m_fileName);
-    if (isCompiledFresh(m_fileName, compiledName)) {
+    if (chooseFile(m_fileName, compiledName) == compiledName) {
         run(compiledName, loadCompiled(compiledName));
         return;
     }

@@ -145,18 +145,18 @@ void ScriptManager::listDependencies() const
         script->logDependencies();
 }
 
-void ScriptManager::onPrint(std::string_view text)
+void ScriptManager::printHandler(std::string_view text)
 {
     if (m_ui)
         m_ui->print(text);
 }
 
-void ScriptManager::onErrorPrint(std::string_view text)
+void ScriptManager::errorPrintHandler(std::string_view text)
 {
     tools::logError(kLogTag, text);
 }
 
-void ScriptManager::onRuntimeError(const RuntimeError& error)
+void ScriptManager::runtimeErrorHandler(const RuntimeError& error)
 {
     // An error in a callback that runs every frame is reported once.
     const CallFrame origin = error.getOrigin().value_or(CallFrame{});

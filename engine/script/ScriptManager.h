@@ -54,9 +54,9 @@ public:
 private:
     friend Script;
 
-    void onPrint(std::string_view text) override;
-    void onErrorPrint(std::string_view text) override;
-    void onRuntimeError(const RuntimeError& error) override;
+    void printHandler(std::string_view text) override;
+    void errorPrintHandler(std::string_view text) override;
+    void runtimeErrorHandler(const RuntimeError& error) override;
 
     Script* createScript(const std::string& name);
     void unloadScript(const Script& script);

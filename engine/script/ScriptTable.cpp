@@ -10,14 +10,14 @@ namespace kro::script {
 
 namespace {
 
-Object ownSlot(const Table& table, std::string_view key)
+Object getRawSlot(const Table& table, std::string_view key)
 {
     return table.findOwn(Object::from(key)).value_or(Object());
 }
 
 Table parentOf(const Table& level)
 {
-    const Object name = ownSlot(level, kSuperNameKey);
+    const Object name = getRawSlot(level, kSuperNameKey);
     return name.isString() ? Table(level.findOwn(name).value_or(Object())) : Table();
 }
 
@@ -37,13 +37,9 @@ void bindFunctions(const Table& level, const Table& instance)
         level.set(slot.key, slot.value.bindTo(instance));
 }
 
-std::optional<Slot> findClassSlot(const Table& environment, const std::string& stem)
+std::optional<Slot> findTableIgnoringCase(std::string_view wanted, const Table& table)
 {
-    if (Object exact = ownSlot(environment, stem); exact.isTable())
-        return Slot{Object::from(stem), std::move(exact)};
-
-    const std::string wanted = tools::eraseAll(stem, "_");
-    for (const Slot& slot : environment.getSlots()) {
+    for (const Slot& slot : table.getSlots()) {
         if (slot.key.isString() && slot.value.isTable() && tools::equalsIgnoreCase(slot.key.as<std::string>(), wanted))
             return slot;
     }
@@ -73,9 +69,9 @@ Table ScriptTable::createInstanceTable() const
         const Table& child = levels[index - 1];
         const Table& parent = levels[index];
 
-        if (Table own{ownSlot(child, kMembersKey)})
+        if (Table own{getRawSlot(child, kMembersKey)})
             members = std::move(own);
-        if (const Table inherited{ownSlot(parent, kMembersKey)})
+        if (const Table inherited{getRawSlot(parent, kMembersKey)})
             members.setDelegate(inherited);
 
         bindFunctions(parent, instance);
@@ -86,7 +82,10 @@ Table ScriptTable::createInstanceTable() const
 
 ScriptTable findClassTable(std::string_view path, const Table& environment)
 {
-    const std::optional<Slot> found = findClassSlot(environment, io::getFileNameWithoutExtension(path));
+    const std::string stem = io::getFileNameWithoutExtension(path);
+    std::optional<Slot> found = Slot{Object::from(stem), getRawSlot(environment, stem)};
+    if (!found->value.isTable())
+        found = findTableIgnoringCase(tools::eraseAll(stem, "_"), environment);
     if (!found)
         return {};
 
@@ -98,7 +97,7 @@ ScriptTable findClassTable(std::string_view path, const Table& environment)
 bool isKindOf(const Object& value, std::string_view className)
 {
     return !className.empty() && std::ranges::any_of(levelsOf(Table(value)), [className](const Table& level) {
-        const Object name = ownSlot(level, kClassNameKey);
+        const Object name = getRawSlot(level, kClassNameKey);
         return name.isString() && tools::equalsIgnoreCase(name.as<std::string>(), className);
     });
 }

@@ -121,17 +121,19 @@ bool isCarriedOver(Type type)
            type == Type::String || isContainer(type) || isScriptFunction(type);
 }
 
-Object copyScriptValue(const Object& value, const Table& instance)
+Object copyContainer(const Object& container, const Table& instance)
 {
-    if (!isContainer(value.getType()))
-        return value.bindTo(instance);
-
-    return DeepCopy::of(value, [&instance](const Object& source) {
+    return DeepCopy::of(container, [&instance](const Object& source) {
         Object target = source.isTable() ? Object(Table::create()) : Array::create(Array(source).size());
         for (const Slot& slot : source.getSlots(isCarriedOver))
             store(target, slot.key, slot.value.bindTo(instance));
         return target;
     });
+}
+
+Object copyScriptValue(const Object& value, const Table& instance)
+{
+    return isContainer(value.getType()) ? copyContainer(value, instance) : value.bindTo(instance);
 }
 
 void removeStaleFunctions(const Object& target, const Object& source)

@@ -9,7 +9,7 @@ using kro::color;
 
 namespace {
 
-constexpr float kPerByteStep = 1.0f / color::kMax;
+constexpr float kPerByteStep = 1.0F / color::kMax;
 constexpr int kSaturationSteps = 1000;
 
 std::uint8_t toChannel(float fraction)

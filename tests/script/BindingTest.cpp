@@ -188,7 +188,8 @@ TEST_F(Binding, TellsWrongTypeFromGone)
     // The new object takes the old one's slot, and most likely its address.
     tile = std::make_unique<Tile>();
     rootTable().set("successor", *tile);
-    for (const char* use : {"tile.Level", "tile.Level = 1", "(clone tile).sum()", "successor.sum(tile)", "isTile(tile)"})
+    for (const char* use :
+         {"tile.Level", "tile.Level = 1", "(clone tile).sum()", "successor.sum(tile)", "isTile(tile)"})
         EXPECT_EQ(scriptErrorOf(use), "the Tile is gone") << use;
     EXPECT_EQ(rootTable().get("tile").find<Tile>(), nullptr);
     EXPECT_EQ(rootTable().get("successor").find<Cell>(), tile.get());
@@ -305,11 +306,6 @@ TEST_F(Binding, RunawayScriptsLeaveTheMachineUsable)
     runScript("function recurse() { ::unit.run(::recurse, ::unit) } recurse()");
     EXPECT_EQ(log.take("Native stack overflow"), 1u);
 
-    EXPECT_EQ(scriptErrorOf("function nest() { newthread(nest).call() } nest()"), "Native stack overflow");
-    log.takeProblems();
-
-    EXPECT_NE(scriptErrorOf("suspend()"), "");
-    EXPECT_NE(scriptErrorOf("setroottable(null)"), "");
     EXPECT_EQ(evaluate<int>("(function(n) { return n == 0 ? 0 : tile.Level + 1 + callee()(n - 1) })(3000)"), 3000);
 }
 

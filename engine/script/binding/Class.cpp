@@ -77,6 +77,7 @@ void addSpecialMethod(ClassRecord& record, const char* name, SQFUNCTION function
     pushText(s_vm, name);
     sq_pushuserpointer(s_vm, &record);
     sq_newclosure(s_vm, function, 1);
+    sq_setparamscheck(s_vm, kAtLeastThis, nullptr);
     sq_setnativeclosurename(s_vm, -1, name);
     sq_newslot(s_vm, -3, SQFalse);
 }

@@ -15,6 +15,15 @@ namespace kro::script::detail {
 inline HSQUIRRELVM s_vm = nullptr;
 /// Changes whenever a machine closes, which turns every Object of that machine into null.
 inline std::uint32_t s_session = 1;
+/// The innermost last.
+inline std::vector<HSQUIRRELVM> s_runningCoroutines;
+
+/// A script that is deeper in calls than this is taken to recurse without end.
+inline constexpr SQInteger kMaxCallDepth = 65'536;
+
+/// The count of values that a native function with a free variable must ask for. Scripts can call without even a
+/// `this`, and a bound environment would then overwrite the variable.
+inline constexpr SQInteger kAtLeastThis = -1;
 
 struct Property {
     Object name;
@@ -53,8 +62,8 @@ inline constexpr std::string_view kCppInstanceKey = "CppInstance";
 void pushFunction(SQVM* vm, std::string_view name, Arity arity, std::span<const Native> forms,
                   const ClassRecord* receiver, tools::WeakId owner);
 
-/// Makes the functions of the base library that could bring the machine down raise errors instead.
-void guardBaseLibrary();
+/// Pushes the program of a source text. A failure also sets the machine's last error.
+[[nodiscard]] SQRESULT compileSource(HSQUIRRELVM vm, std::string_view source, const std::string& sourceName);
 
 /// The only way from the machine into C++: the machine is built without exceptions, so none may pass through it.
 template <SQInteger (*Body)(HSQUIRRELVM)>

@@ -1,6 +1,6 @@
 #include "engine/script/binding/Machine.h"
 
-#include "engine/script/binding/Internals.h"
+#include "engine/script/binding/Guards.h"
 #include "engine/tools/ScopeExit.h"
 
 #include <sqstdstring.h>
@@ -53,17 +53,18 @@ struct MachineHandlers {
         (Machine::instance().m_listener.*Deliver)(text);
     }
 
-    static void onCompileError(HSQUIRRELVM, const SQChar* text, const SQChar*, SQInteger line, SQInteger column) noexcept
+    static void compilerErrorHandler(HSQUIRRELVM, const SQChar* text, const SQChar*, SQInteger line,
+                                     SQInteger column) noexcept
     {
         Machine::instance().m_compileError = {text, static_cast<int>(line), static_cast<int>(column)};
     }
 
-    static SQInteger onRuntimeError(HSQUIRRELVM vm)
+    static SQInteger runtimeErrorHandler(HSQUIRRELVM vm)
     {
         constexpr int kError = 2;
         Machine& machine = Machine::instance();
         if (sq_gettop(vm) >= kError && sq_gettype(vm, kError) == OT_STRING)
-            machine.m_listener.onRuntimeError({vm, detail::read<std::string>({vm, kError})});
+            machine.m_listener.runtimeErrorHandler({vm, detail::read<std::string>({vm, kError})});
         machine.m_isErrorReported = true;
         return 0;
     }
@@ -72,17 +73,19 @@ struct MachineHandlers {
 Machine::Machine(IMachineListener& listener) : m_listener(listener)
 {
     s_vm = sq_open(kInitialStackSlots);
-    sq_setprintfunc(s_vm, MachineHandlers::print<&IMachineListener::onPrint>,
-                    MachineHandlers::print<&IMachineListener::onErrorPrint>);
-    sq_setcompilererrorhandler(s_vm, MachineHandlers::onCompileError);
-    sq_newclosure(s_vm, detail::trampoline<MachineHandlers::onRuntimeError>, 0);
+    sq_setprintfunc(s_vm, MachineHandlers::print<&IMachineListener::printHandler>,
+                    MachineHandlers::print<&IMachineListener::errorPrintHandler>);
+    sq_setcompilererrorhandler(s_vm, MachineHandlers::compilerErrorHandler);
+    sq_newclosure(s_vm, detail::trampoline<MachineHandlers::runtimeErrorHandler>, 0);
     sq_seterrorhandler(s_vm);
 
     const Stack stack;
     sq_pushroottable(s_vm);
     m_rootTable = Table(Stack::read(stack.top()));
     sqstd_register_stringlib(s_vm);
-    detail::guardBaseLibrary();
+    detail::guardStringLibrary(m_rootTable);
+    detail::guardArrayLibrary(m_rootTable);
+    detail::guardBaseLibrary(m_rootTable);
 }
 
 Machine::~Machine()
@@ -97,10 +100,10 @@ Machine::~Machine()
 Object Machine::compile(std::string_view source, const std::string& sourceName, CompileError& error)
 {
     const Stack stack;
-    if (SQ_SUCCEEDED(
-            sq_compilebuffer(s_vm, source.data(), static_cast<SQInteger>(source.size()), sourceName.c_str(), SQTrue)))
+    if (SQ_SUCCEEDED(detail::compileSource(s_vm, source, sourceName)))
         return Stack::read(stack.top());
     error = std::exchange(m_compileError, {});
+    error.message = lastErrorText();
     return {};
 }
 
@@ -164,7 +167,7 @@ std::optional<Object> Machine::callPushed(int argumentCount)
     // nested call that fails to start.
     std::string error = lastErrorText();
     if (!m_isErrorReported)
-        m_listener.onRuntimeError({s_vm, error});
+        m_listener.runtimeErrorHandler({s_vm, error});
     m_lastError = std::move(error);
     return std::nullopt;
 }

@@ -29,12 +29,14 @@ public:
     [[nodiscard]] const std::string& getMessage() const { return m_message; }
     /// The failing function, without its variables; nothing when no script function was running.
     [[nodiscard]] std::optional<CallFrame> getOrigin() const { return getFrame(kFailingLevel); }
-    /// The failing function and then its callers, with their variables.
+    /// The failing function and then its nearest callers, with their variables.
     [[nodiscard]] std::vector<CallFrame> getCallStack() const;
 
 private:
     /// Level 0 is the native function that looks at the stack.
     static constexpr int kFailingLevel = 1;
+    /// The machine needs quadratic time to list the variables of a deep stack.
+    static constexpr int kMaxReportedFrames = 256;
 
     [[nodiscard]] std::optional<CallFrame> getFrame(int level) const;
 
@@ -44,10 +46,10 @@ private:
 
 class IMachineListener {
 public:
-    virtual void onPrint(std::string_view text) = 0;
-    virtual void onErrorPrint(std::string_view text) = 0;
+    virtual void printHandler(std::string_view text) = 0;
+    virtual void errorPrintHandler(std::string_view text) = 0;
     /// Only for errors that are strings.
-    virtual void onRuntimeError(const RuntimeError& error) = 0;
+    virtual void runtimeErrorHandler(const RuntimeError& error) = 0;
 
 protected:
     ~IMachineListener() = default;

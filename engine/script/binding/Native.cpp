@@ -59,6 +59,7 @@ void pushFunction(SQVM* vm, std::string_view name, Arity arity, std::span<const 
     std::uninitialized_copy(forms.begin(), forms.end(), function->forms());
 
     sq_newclosure(vm, trampoline<callFunction>, 1);
+    sq_setparamscheck(vm, kAtLeastThis, nullptr);
     sq_setnativeclosurename(vm, -1, std::string(name).c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "engine/script/binding/Internals.h"
+#include "engine/script/binding/Guards.h"
 
 #include <bit>
 
@@ -132,6 +132,8 @@ Object Object::bindTo(const Object& environment) const
         return *this;
     Stack stack;
     const int function = stack.push(*this).index;
+    if (detail::isBuiltInMethod({s_vm, function}))
+        return *this;
     stack.push(environment);
     return SQ_SUCCEEDED(sq_bindenv(s_vm, function)) ? Stack::read(stack.top()) : *this;
 }

@@ -86,7 +86,7 @@ public:
     /// The machine's shallow copy; null when the value cannot be cloned.
     [[nodiscard]] Object clone() const;
     /// A copy of a function that always runs with `environment` as `this`, which it does not keep alive. When either
-    /// is of the wrong type, the value itself.
+    /// is of the wrong type, and for a method of a built-in type, the value itself.
     [[nodiscard]] Object bindTo(const Object& environment) const;
 
     /// The very same value, of the same type.

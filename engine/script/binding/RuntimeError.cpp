@@ -39,6 +39,8 @@ std::vector<CallFrame> RuntimeError::getCallStack() const
             sq_poptop(m_thread);
         }
         frames.push_back(std::move(*frame));
+        if (frames.size() == kMaxReportedFrames)
+            break;
     }
     return frames;
 }
