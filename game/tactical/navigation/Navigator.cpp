@@ -94,7 +94,10 @@ void Navigator::buildVisualisation(const Entity& entity, Points budget)
         Tile& tile = *step.tile.get();
         tile.hasFootprint = true;
         const auto footprint = tools::makeIntrusive<Footprint>(tile);
-        footprint->getSprite().setBrush(scene::SceneManager::instance().findBrush(kFootprintBrushes[step.direction]));
+        scene::BrushHandle& brush = m_footprintBrushes[step.direction];
+        if (!brush)
+            brush = scene::SceneManager::instance().findBrush(kFootprintBrushes[step.direction]);
+        footprint->getSprite().setBrush(brush.get());
         footprint->getSprite().setColor(m_footprints.size() < brightSteps ? kAffordable : kUnaffordable);
         TacticalScene::instance().getActorLayer().add(footprint);
         m_footprints.push_back(footprint);
@@ -116,6 +119,7 @@ void Navigator::clear()
     clearPath();
     m_jumps.clear();
     clearVisualisation();
+    m_footprintBrushes = {};
 }
 
 } // namespace game::tactical

@@ -64,6 +64,8 @@ private:
     Jumps m_jumps;
     Travel m_travel{m_path, m_settings, m_jumps};
     std::vector<kro::tools::TIntrusiveSmartPointer<Footprint>> m_footprints;
+    /// By direction. Held between two paths, or their sheet could be unloaded and loaded again with every redrawing.
+    std::array<kro::scene::BrushHandle, kro::scene::hex::kDirectionCount> m_footprintBrushes;
 };
 
 } // namespace game::tactical

@@ -22,10 +22,15 @@ constexpr std::int64_t kCostLimit = 1 << 30;
 
 constexpr auto kIsDearer = [](const auto& a, const auto& b) { return a.estimate > b.estimate; };
 
+std::int32_t saturate(std::int64_t cost)
+{
+    return static_cast<std::int32_t>(std::clamp(cost, -kCostLimit, kCostLimit));
+}
+
 std::int32_t toTenths(std::int32_t actionPoints, std::int32_t fatigue, float fatigueFactor)
 {
     const double weighted = double{static_cast<float>(fatigue * kTenths)} * double{fatigueFactor};
-    return tools::toInt32(static_cast<double>(actionPoints * kTenths + tools::toInt32(weighted)));
+    return saturate(actionPoints * kTenths + tools::toInt32(weighted));
 }
 
 bool isWithinStep(const Tile& a, const Tile& b, const NavigationSettings& settings)
@@ -70,7 +75,7 @@ public:
 
     void search(Path& path)
     {
-        m_nodes[m_start].cost = 0;
+        m_nodes[m_start] = {.coords = getTile(m_start).getCoords(), .level = getTile(m_start).getLevel()};
         m_open.assign({{0, m_start}});
         while (!m_open.empty() && path.empty()) {
             std::pop_heap(m_open.begin(), m_open.end(), kIsDearer);
@@ -92,42 +97,80 @@ private:
     /// Writes the path when a neighbour ends it.
     void expand(std::uint32_t fromIndex, Path& path)
     {
-        const Tile& from = getTile(fromIndex);
-        const vec2i origin = from.getCoords();
-        const bool isPassingSomebody = fromIndex != m_start && !from.isEmpty();
+        const SearchNode& from = m_nodes[fromIndex];
         for (const hex::Direction direction : kVisitOrder) {
-            const vec2i coords = origin + hex::kOffsets[direction];
+            const vec2i coords = from.coords + hex::kOffsets[direction];
             if (!m_tiles.isValid(coords))
                 continue;
             const std::uint32_t index = toIndex(coords);
-            if (m_states[index] == State::Closed)
-                continue;
-            const Tile& tile = getTile(index);
-            if (!isWithinStep(tile, from, m_settings))
-                continue;
-            if (&tile != &m_destination && !canEnter(tile, isPassingSomebody))
-                continue;
-
-            const std::int32_t distance = hex::distance(coords, m_destination.getCoords());
-            if (isEnd(tile, distance)) {
-                m_nodes[index] = {0, fromIndex, direction};
+            if (m_states[index] == State::Open) {
+                reconsider(index, fromIndex, direction);
+            } else if (m_states[index] == State::Unseen && discover(index, fromIndex, direction)) {
                 trace(index, path);
                 return;
             }
-            if (!m_settings.allowZoneOfControlPassing && isHeldByZone(tile, m_settings))
-                m_states[index] = State::Closed;
-            else
-                offer(index, {addStepCost(m_nodes[fromIndex].cost, from, tile), fromIndex, direction}, distance);
         }
     }
 
-    [[nodiscard]] bool canEnter(const Tile& tile, bool isPassingSomebody) const
+    /// Opens the tile if the step onto it is possible. True when the path ends there.
+    bool discover(std::uint32_t index, std::uint32_t fromIndex, hex::Direction direction)
     {
-        if (!tile.isEmpty() && &tile != m_consideredEmpty && (isPassingSomebody || !isOwnUnitOn(tile, m_settings)))
+        const SearchNode& from = m_nodes[fromIndex];
+        const Tile& tile = getTile(index);
+        const bool isDestination = &tile == &m_destination;
+        SearchNode& node = m_nodes[index];
+        node = {.coords = tile.getCoords(),
+                .level = tile.getLevel(),
+                .parent = fromIndex,
+                .direction = direction,
+                .isOccupied = !tile.isEmpty(),
+                .isPassableAfterAnother = tile.isEmpty() || &tile == m_consideredEmpty || isDestination};
+        if (!canStep(from, node) || !(isDestination || canEnter(tile)))
             return false;
-        if (m_settings.isPlayer && !tile.isDiscovered())
+
+        const std::int32_t distance = hex::distance(node.coords, m_destination.getCoords());
+        if (isEnd(tile, distance))
+            return true;
+        if (!m_settings.allowZoneOfControlPassing && isHeldByZone(tile, m_settings)) {
+            m_states[index] = State::Closed;
             return false;
-        return tile.type < m_terrainCosts.size() && m_terrainCosts[tile.type] != 0;
+        }
+
+        node.entryCost = getEntryCost(tile);
+        node.cost = getCostByWayOf(from, node);
+        m_states[index] = State::Open;
+        m_open.push_back({node.cost + kEstimatePerTile * distance, index});
+        std::push_heap(m_open.begin(), m_open.end(), kIsDearer);
+        return false;
+    }
+
+    /// Takes another way to an open tile if that is cheaper.
+    void reconsider(std::uint32_t index, std::uint32_t fromIndex, hex::Direction direction)
+    {
+        const SearchNode& from = m_nodes[fromIndex];
+        SearchNode& node = m_nodes[index];
+        const std::int32_t cost = getCostByWayOf(from, node);
+        if (cost >= node.cost || !canStep(from, node))
+            return;
+        node.cost = cost;
+        node.parent = fromIndex;
+        node.direction = direction;
+        std::ranges::find(m_open, index, &OpenTile::index)->estimate =
+            cost + kEstimatePerTile * hex::distance(node.coords, m_destination.getCoords());
+        std::make_heap(m_open.begin(), m_open.end(), kIsDearer);
+    }
+
+    [[nodiscard]] bool canStep(const SearchNode& from, const SearchNode& to) const
+    {
+        return getLevelsBetween(from, to) <= m_settings.maxLevelDifference &&
+               (to.isPassableAfterAnother || !from.isOccupied);
+    }
+
+    [[nodiscard]] bool canEnter(const Tile& tile) const
+    {
+        return (tile.isEmpty() || &tile == m_consideredEmpty || isOwnUnitOn(tile, m_settings)) &&
+               (tile.isDiscovered() || !m_settings.isPlayer) && tile.type < m_terrainCosts.size() &&
+               m_terrainCosts[tile.type] != 0;
     }
 
     [[nodiscard]] bool isEnd(const Tile& tile, std::int32_t distance) const
@@ -136,31 +179,23 @@ private:
                (distance <= m_range && (distance > 1 || isWithinStep(tile, m_destination, m_settings)));
     }
 
-    [[nodiscard]] std::int32_t addStepCost(std::int64_t cost, const Tile& from, const Tile& to) const
+    [[nodiscard]] std::int32_t getEntryCost(const Tile& tile) const
     {
-        cost += std::abs(to.getLevelsAbove(from)) * m_levelCost + m_terrainCosts[to.type] +
-                std::int64_t{m_settings.heightLevelCost} * to.getLevel();
-        if (!to.isEmpty())
-            cost += kOccupiedTileCost;
-        else if (isHeldByZone(to, m_settings))
-            cost += m_settings.zoneOfControlCost;
-        return static_cast<std::int32_t>(std::clamp(cost, -kCostLimit, kCostLimit));
+        const std::int32_t surcharge = isHeldByZone(tile, m_settings) ? m_settings.zoneOfControlCost
+                                       : tile.isEmpty()               ? 0
+                                                                      : kOccupiedTileCost;
+        return saturate(std::int64_t{m_settings.heightLevelCost} * tile.getLevel() + m_terrainCosts[tile.type] +
+                        surcharge);
     }
 
-    /// Keeps a way to a tile if it is the first or the cheapest so far.
-    void offer(std::uint32_t index, const SearchNode& way, std::int32_t distance)
+    [[nodiscard]] std::int32_t getCostByWayOf(const SearchNode& from, const SearchNode& to) const
     {
-        const std::int32_t estimate = way.cost + kEstimatePerTile * distance;
-        if (m_states[index] == State::Unseen) {
-            m_states[index] = State::Open;
-            m_nodes[index] = way;
-            m_open.push_back({estimate, index});
-            std::push_heap(m_open.begin(), m_open.end(), kIsDearer);
-        } else if (way.cost < m_nodes[index].cost) {
-            m_nodes[index] = way;
-            std::ranges::find(m_open, index, &OpenTile::index)->estimate = estimate;
-            std::make_heap(m_open.begin(), m_open.end(), kIsDearer);
-        }
+        return saturate(getLevelsBetween(from, to) * m_levelCost + from.cost + to.entryCost);
+    }
+
+    [[nodiscard]] static std::int64_t getLevelsBetween(const SearchNode& a, const SearchNode& b)
+    {
+        return std::abs(std::int64_t{a.level} - b.level);
     }
 
     void trace(std::uint32_t end, Path& path) const

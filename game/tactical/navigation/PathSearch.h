@@ -25,11 +25,19 @@ private:
 
     enum class State : std::uint8_t { Unseen, Open, Closed };
 
-    /// Written when its tile is opened.
+    /// Written when its tile is looked at. Tiles lie scattered in memory, so it keeps all that is asked of one again.
     struct SearchNode {
-        std::int32_t cost;
-        std::uint32_t parent;
-        kro::scene::hex::Direction direction;
+        kro::vec2i coords{};
+        std::int32_t level = 0;
+        /// Of entering the tile, without the climb.
+        std::int32_t entryCost = 0;
+        /// Of the cheapest way so far, which comes from `parent` in `direction`.
+        std::int32_t cost = 0;
+        std::uint32_t parent = 0;
+        kro::scene::hex::Direction direction{};
+        bool isOccupied = false;
+        /// Nobody passes two allies in a row.
+        bool isPassableAfterAnother = false;
     };
 
     /// It carries its own key, so that the heap's steps stay within the heap's memory.
