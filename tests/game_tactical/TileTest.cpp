@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <set>
+
 namespace test {
 namespace {
 
@@ -176,7 +178,6 @@ TEST_F(Tiles, VaryOnlyTheDetailsWhoseBrushAsksForIt)
             turns |= sprite.getRotation() != 0;
             scales |= sprite.getScale() != 1;
             mirrors |= sprite.hasFlag(scene::SpriteFlag::MirrorHorizontally);
-            EXPECT_TRUE(sprite.getScale() >= 0.6F && sprite.getScale() <= 1);
         });
         return tools::concat(turns ? "turns" : "", scales ? "scales" : "", mirrors ? "mirrors" : "");
     };
@@ -185,6 +186,17 @@ TEST_F(Tiles, VaryOnlyTheDetailsWhoseBrushAsksForIt)
     EXPECT_EQ(getVariety("spinning"), "turns");
     EXPECT_EQ(getVariety("scaled"), "scales");
     EXPECT_EQ(getVariety("mirrored"), "mirrors");
+
+    std::set<float> scales;
+    Tile& tile = map->getTile({5, 3});
+    for (int i = 0; i < 2000; ++i) {
+        removeDetails(tile);
+        spawnDetail(tile, "scaled", {.mask = 1});
+        scales.insert(findDetail(tile, 1)->getSprite().getScale());
+    }
+    EXPECT_EQ(scales.size(), 41U);
+    EXPECT_EQ(*scales.begin(), 0.6F);
+    EXPECT_EQ(*scales.rbegin(), 1);
 }
 
 TEST_F(Tiles, FadeTheirDetailsInAndAwayAndGreyThemInTheFog)

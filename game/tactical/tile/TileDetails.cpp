@@ -15,7 +15,8 @@ namespace {
 constexpr float kDarkeningPerLevel = 0.1F;
 constexpr std::uint32_t kFadeInMs = 100;
 constexpr int kFullTurnDegrees = 360;
-constexpr float kSmallestScale = 0.6F;
+constexpr int kPercent = 100;
+constexpr int kSmallestScalePercent = 60;
 
 std::span<const scene::entity::EntityPtr> getEntitiesOn(const Tile& tile)
 {
@@ -31,7 +32,6 @@ Decal* asDetail(const scene::entity::EntityPtr& entity, std::uint32_t mask)
 
 bool drawMirroring(const scene::Brush& brush)
 {
-    constexpr int kPercent = 100;
     return brush.hasFlag(BrushFlag::MirroredVariants) && tools::random() % kPercent > kPercent / 2;
 }
 
@@ -51,7 +51,7 @@ void vary(scene::Sprite& sprite, const scene::Brush& brush)
     if (brush.getSpinSpeed() != 0 || brush.hasFlag(BrushFlag::RandomRotation))
         sprite.setRotation(static_cast<float>(tools::random() % kFullTurnDegrees));
     if (brush.hasFlag(BrushFlag::RandomScale))
-        sprite.setScale(tools::random(kSmallestScale, 1));
+        sprite.setScale(static_cast<float>(tools::randomInteger(kSmallestScalePercent, kPercent)) / kPercent);
 }
 
 } // namespace
