@@ -19,6 +19,7 @@ namespace {
 constexpr vec2f kStartPosition{2800, 2000};
 constexpr float kMaximumZoom = 8;
 constexpr float kListenerHeight = 1;
+constexpr float kFogBrightness = 0.33F;
 constexpr const char* kMaskName = "gfx/masks/hex_mask";
 
 /// The quad trees reach from the first tile to this one; what lies beyond is kept in their root.
@@ -76,7 +77,7 @@ void MapScene::buildScene(const Layout& layout)
     auto& resources = resource::ResourceManager::instance();
     terrain->setTextures(resources.get<render::TextureResource>(layout.terrainTexture),
                          resources.get<render::TextureResource>(layout.transitionTexture));
-    terrain->setFogShade(kFogSaturation);
+    terrain->setFogShade(kFogBrightness);
     m_scene->addLayer(terrain, m_camera, "tiles");
     m_terrainLayer = terrain.get();
 }

@@ -32,7 +32,7 @@ public:
     static constexpr float kTileWidth = 160;
     static constexpr float kTileHeight = 80;
     static constexpr float kLevelHeight = 40;
-    /// The saturation of whatever the player does not see.
+    /// The saturation of sprites on tiles that the player does not see.
     static constexpr float kFogSaturation = 0.33F;
 
     MapScene(const MapScene&) = delete;

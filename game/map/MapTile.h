@@ -19,7 +19,8 @@ class MapTile : public kro::scene::ITile, protected kro::script::IScriptBridgeLi
 public:
     /// From a counter, so a tile that replaces another has a new one.
     [[nodiscard]] std::uint32_t getId() const { return m_id; }
-    /// Null when the tiles' script did not load.
+    /// Null when the tiles' script did not load. Under the name `getScriptTable`, bindings would hand this out for
+    /// the tile itself.
     [[nodiscard]] kro::script::Table getProperties() const { return m_bridge->getClassTable(); }
 
     [[nodiscard]] kro::vec2i getSquareCoords() const;

@@ -55,7 +55,9 @@ TacticalScene::TacticalScene()
                 .cameraMargin = 2})
 {
     dressTerrain();
-    addLayers();
+    addOverlayLayer();
+    attachActorLayer();
+    m_effectsLayer = &addEntityLayer("effects");
     registerScriptAPI();
     if (auto* userInterface = ui::UIManager::find())
         userInterface->getDataSource().registerHandler(kImageHandler,
@@ -79,18 +81,19 @@ void TacticalScene::dressTerrain()
         terrain.setSpecialBrush(role, scene::SceneManager::instance().getBrush(name));
 }
 
-void TacticalScene::addLayers()
+void TacticalScene::addOverlayLayer()
 {
     const auto overlay = tools::makeIntrusive<scene::layer::HexOverlayTileLayer>(kTileWidth, kTileHeight, kLevelHeight);
     overlay->setStored(false);
     getScene().addLayer(overlay, &getCamera(), "overlay");
     m_overlayLayer = overlay.get();
+}
 
+void TacticalScene::attachActorLayer()
+{
     const auto actors = tools::makeIntrusive<scene::layer::TileEntityLayer>();
     getTerrainLayer().attachLayer(actors);
     m_actorLayer = actors.get();
-
-    m_effectsLayer = &addEntityLayer("effects");
 }
 
 std::unique_ptr<MapTile> TacticalScene::createTile()
@@ -155,7 +158,7 @@ EntityPtr TacticalScene::spawnEntity(std::string_view script, vec2i coords)
         tools::logWarning(kLogTag, "Spawned Entity at (", coords.x, ",", coords.y,
                           ") although the tile is already occupied.");
 
-    const EntityPtr entity = tools::makeIntrusive<Entity>();
+    EntityPtr entity = tools::makeIntrusive<Entity>();
     entity->setTilePointer(&tile);
     entity->setDepth(kEntityDepth);
     if (!m_actorLayer->add(entity))

@@ -82,7 +82,8 @@ private:
     friend Entity;
 
     void dressTerrain();
-    void addLayers();
+    void addOverlayLayer();
+    void attachActorLayer();
     void registerScriptAPI();
 
     [[nodiscard]] std::unique_ptr<MapTile> createTile() override;

@@ -207,7 +207,7 @@ TEST_F(TacticalCamera, OverlaysPointOutWhatTheViewDoesNotShow)
 
     const auto drawAfter = [&](std::chrono::milliseconds duration) {
         world.step(duration);
-        return pixelAt(world.capture([&] { map->getCameraBridge().getOverlays().render(world.getContext()); }), 0, 20);
+        return pixelAt(world.capture([&] { map->getCameraBridge().drawEntityOverlays(world.getContext()); }), 0, 20);
     };
     EXPECT_THAT(drawAfter(100ms), isColor({127, 0, 0, 127}));
     EXPECT_THAT(drawAfter(101ms), isColor(kRed));

@@ -21,19 +21,13 @@ void addEntityOverlay(TacticalCameraBridge& camera, const script::Table& descrip
     if (!entity || !image.isString())
         return;
     if (const auto name = image.as<std::string>(); !name.empty())
-        camera.getOverlays().add(*entity, name);
-}
-
-void removeEntityOverlay(TacticalCameraBridge& camera, const Entity* entity)
-{
-    if (entity)
-        camera.getOverlays().remove(*entity);
+        camera.addEntityOverlay(*entity, name);
 }
 
 script::Array queryEntityOverlays(TacticalCameraBridge& camera)
 {
     const auto overlays = script::Array::create();
-    for (const CameraOverlayEntry& entry : camera.getOverlays().update()) {
+    for (const CameraOverlayEntry& entry : camera.queryEntityOverlays()) {
         overlays.append(script::Table::create()
                             .set("id", entry.state.entityId)
                             .set("visible", entry.state.isVisible)
@@ -61,11 +55,11 @@ void TacticalCameraBridge::registerScriptAPI()
         .function("getBestLevelForTile", &Bridge::getBestLevelForTile)
         .function("registerCallbacks", &tactical::registerCallbacks)
         .function("unregisterCallbacks", &Bridge::unregisterCallbacks)
-        .function("updateEntityOverlays", [](Bridge& camera) { camera.getOverlays().update(); })
-        .function("queryEntityOverlays", &queryEntityOverlays)
-        .function("addEntityOverlay", &addEntityOverlay)
-        .function("removeEntityOverlay", &removeEntityOverlay)
-        .function("removeEntityOverlays", [](Bridge& camera) { camera.getOverlays().clear(); })
+        .function("updateEntityOverlays", &Bridge::updateEntityOverlays)
+        .function("queryEntityOverlays", &tactical::queryEntityOverlays)
+        .function("addEntityOverlay", &tactical::addEntityOverlay)
+        .function("removeEntityOverlay", &Bridge::removeEntityOverlay)
+        .function("removeEntityOverlays", &Bridge::removeEntityOverlays)
         .function("update", &Bridge::update)
         .function("render", &Bridge::render);
 }

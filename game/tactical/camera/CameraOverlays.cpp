@@ -40,7 +40,7 @@ std::optional<vec2f> findExit(const scene::Camera& camera, vec2f point)
 
 } // namespace
 
-void CameraOverlays::add(Entity& entity, std::string_view brushName)
+void CameraOverlays::addEntityOverlay(Entity& entity, std::string_view brushName)
 {
     dropOrphans();
     if (std::ranges::count(m_entries, tools::WeakRef(&entity), &CameraOverlayEntry::entity) != 0) {
@@ -61,9 +61,9 @@ void CameraOverlays::add(Entity& entity, std::string_view brushName)
     m_entries.push_back({&entity, std::move(sprite)});
 }
 
-void CameraOverlays::remove(const Entity& entity)
+void CameraOverlays::removeEntityOverlay(const Entity* entity)
 {
-    std::erase_if(m_entries, [&](const CameraOverlayEntry& entry) { return entry.entity.get() == &entity; });
+    std::erase_if(m_entries, [&](const CameraOverlayEntry& entry) { return entry.entity.get() == entity; });
 }
 
 void CameraOverlays::dropOrphans()
@@ -71,11 +71,16 @@ void CameraOverlays::dropOrphans()
     std::erase_if(m_entries, [](const CameraOverlayEntry& entry) { return !entry.entity; });
 }
 
-const std::vector<CameraOverlayEntry>& CameraOverlays::update()
+void CameraOverlays::updateEntityOverlays()
 {
     dropOrphans();
     for (CameraOverlayEntry& entry : m_entries)
         placeEntityOverlay(entry, computeEntityOverlay(*entry.entity.get()));
+}
+
+const std::vector<CameraOverlayEntry>& CameraOverlays::queryEntityOverlays()
+{
+    updateEntityOverlays();
     return m_entries;
 }
 
@@ -119,7 +124,7 @@ void CameraOverlays::placeEntityOverlay(CameraOverlayEntry& entry, const CameraO
     entry.screenPosition = {fromCentre.x, -fromCentre.y - static_cast<float>(state.yOffset)};
 }
 
-void CameraOverlays::render(render::Context& context)
+void CameraOverlays::drawEntityOverlays(render::Context& context)
 {
     dropOrphans();
     if (!settings::gameplay.showOrientationOverlays)

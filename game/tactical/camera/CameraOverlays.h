@@ -36,17 +36,21 @@ struct CameraOverlayEntry {
 /// for those beyond it, and in place for those that higher ground hides. A marker goes with its entity.
 class CameraOverlays {
 public:
-    explicit CameraOverlays(const kro::scene::Camera& camera) : m_camera(camera) {}
-
     /// A second marker for an entity and an unknown brush are logged and change nothing.
-    void add(Entity& entity, std::string_view brushName);
-    void remove(const Entity& entity);
-    void clear() { m_entries.clear(); }
+    void addEntityOverlay(Entity& entity, std::string_view brushName);
+    /// Does nothing for null and for an entity without one.
+    void removeEntityOverlay(const Entity* entity);
+    void removeEntityOverlays() { m_entries.clear(); }
 
-    /// Places the markers anew, and returns them in the order of adding.
-    const std::vector<CameraOverlayEntry>& update();
-    /// Draws at once, where the last `update` put them.
-    void render(kro::render::Context& context);
+    void updateEntityOverlays();
+    /// Updates them first. In the order of adding.
+    [[nodiscard]] const std::vector<CameraOverlayEntry>& queryEntityOverlays();
+    /// At once, where the last update put them.
+    void drawEntityOverlays(kro::render::Context& context);
+
+protected:
+    explicit CameraOverlays(const kro::scene::Camera& camera) : m_camera(camera) {}
+    ~CameraOverlays() = default;
 
 private:
     void dropOrphans();

@@ -129,7 +129,7 @@ void TacticalCameraBridge::update()
 void TacticalCameraBridge::render()
 {
     if (auto* userInterface = ui::UIManager::find())
-        m_overlays.render(userInterface->getSpriteContext());
+        drawEntityOverlays(userInterface->getSpriteContext());
 }
 
 } // namespace game::tactical

@@ -17,9 +17,9 @@ struct CameraCallback {
 };
 
 /// The tactical camera as scripts see it. Every move to a tile or an entity also picks the level that shows it.
-class TacticalCameraBridge final : public CameraBridge {
+class TacticalCameraBridge final : public CameraBridge, public CameraOverlays {
 public:
-    explicit TacticalCameraBridge(kro::scene::Camera& camera) : CameraBridge(camera), m_overlays(camera) {}
+    explicit TacticalCameraBridge(kro::scene::Camera& camera) : CameraBridge(camera), CameraOverlays(camera) {}
 
     static void registerScriptAPI();
 
@@ -46,12 +46,10 @@ public:
     /// Runs the callbacks when the camera has started or stopped moving since the last call.
     void update();
 
-    [[nodiscard]] CameraOverlays& getOverlays() { return m_overlays; }
     /// Draws the overlays over what is on the screen.
     void render();
 
 private:
-    CameraOverlays m_overlays;
     std::vector<CameraCallback> m_onMoveStart;
     std::vector<CameraCallback> m_onMoveStop;
     std::uint64_t m_nextSerial = 0;

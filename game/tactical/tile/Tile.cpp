@@ -6,6 +6,9 @@
 #include "game/tactical/tile/Sight.h"
 #include "game/tactical/tile/TileDetails.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace game::tactical {
 
 using namespace kro;
@@ -90,7 +93,8 @@ bool Tile::hasLineOfSightTo(const Tile& target, std::int32_t range) const
     };
 
     const hex::Direction ahead = getDirectionTo(target);
-    const std::uint32_t cone = 1U << hex::turn(ahead, hex::kDirectionCount - 1) | 1U << ahead | 1U << hex::turn(ahead, 1);
+    const std::uint32_t cone =
+        1U << hex::turn(ahead, hex::kDirectionCount - 1) | 1U << ahead | 1U << hex::turn(ahead, 1);
     map.getPolicy().walkDirections(scene::layer::policy::Spread::Cones, getCoords(), look, cone);
     return isFound;
 }

@@ -60,6 +60,7 @@ public:
     void removeZoneOfControl(std::int32_t faction);
     /// The factions whose count is not 0.
     [[nodiscard]] FactionMask getZoneOfControlMask() const { return m_zoneMask; }
+    [[nodiscard]] bool hasZoneOfControlOtherThan(FactionMask factions) const { return (m_zoneMask & ~factions) != 0; }
     [[nodiscard]] std::int32_t getZoneOfControlCount(std::int32_t faction) const;
     [[nodiscard]] std::int32_t countZoneOfControlOf(FactionMask factions) const;
     [[nodiscard]] std::int32_t countZoneOfControlExcept(FactionMask factions) const

@@ -65,7 +65,7 @@ void bindZonesOfControl(script::Class<Tile>& tiles)
         .function("removeZoneOfControl", &Tile::removeZoneOfControl)
         .function("getZoneOfControlCount", &Tile::getZoneOfControlCount);
     tiles.function("hasZoneOfControlOtherThan", [](const Tile& tile, FactionList allies) {
-        return allies.mask && (tile.getZoneOfControlMask() & ~*allies.mask) != 0;
+        return allies.mask && tile.hasZoneOfControlOtherThan(*allies.mask);
     });
     tiles.function("getZoneOfControlCountOtherThan", [](const Tile& tile, FactionList allies) {
         return allies.mask ? tile.countZoneOfControlExcept(*allies.mask) : 0;
