@@ -17,12 +17,13 @@ protected:
     Strategic()
     {
         world.addScript("wanderer", R"(
-            function act(name) { if (name in ::acts) ::acts[name].call(this); }
+            function act(name) { if (name in ::acts) { ::acted = true; ::acts[name].call(this); } }
             function onInit() { addSprite("body").setBrush("red"); setRenderCallbackEnabled(true); act("onInit"); }
             function onRender() { act("onRender"); }
             function onFinish() { ++::finished; act("onFinish"); })");
         runScript(R"(
             ::acts <- {};
+            ::acted <- false;
             ::finished <- 0;
             ::spawn <- @() Strategic.spawnEntity("scripts/wanderer", 5, 7);
             ::view <- Strategic.getCamera();
@@ -132,13 +133,29 @@ TEST_F(Strategic, AnEntityKnowsTheTileUnderItWhileThereIsOne)
         assertVec(entity.getSpriteOffset("body"), 3, 4);)");
 }
 
+TEST_F(Strategic, AnEntityStoresNoHighlightsAndHasNoDiscoveryCallback)
+{
+    world.addScript("scout", R"(function onDiscovered() { throw "called"; })");
+    runScript(R"(
+        local entity = Strategic.spawnEntity("scripts/scout", Strategic.getTile(3, 3).Coords);
+        entity.setDiscovered(true);
+        assert(entity.isDiscovered());
+
+        local body = entity.addSprite("body");
+        entity.storeSpriteColors();
+        body.Saturation = 0.5;
+        body.HighlightFactor = 0.5;
+        entity.restoreSpriteColors();
+        assert(body.Saturation == 1 && body.HighlightFactor == 0.5);)");
+}
+
 TEST_F(Strategic, SpawningByNameAloneNeedsNoHoveredTile)
 {
     runScript(R"(assert(Strategic.spawnEntity("scripts/wanderer").isInitialized()))");
-    EXPECT_EQ(log.take("Spawned Entity type \"scripts/wanderer\"."), 1u);
+    EXPECT_EQ(log.take("Spawned Entity type \"scripts/wanderer\"."), 1U);
     world.hover(test::MapWorld::kWindowSize / 2);
     runScript(R"(Strategic.spawnEntity("scripts/wanderer"))");
-    EXPECT_EQ(log.take("Spawned Entity type \"scripts/wanderer\" at (20,10)."), 1u);
+    EXPECT_EQ(log.take("Spawned Entity type \"scripts/wanderer\" at (20,10)."), 1U);
 
     runScript(R"(assertEqual(Strategic.spawnEntity("scripts/missing", 0, 0), null))");
     EXPECT_FALSE(log.takeProblems().empty());
@@ -149,10 +166,10 @@ TEST_F(Strategic, EveryCallbackMayEndItsEntityOrTheMap)
     for (const char* callback : {"onInit", "onRender", "onFinish"}) {
         for (const char* action : {"die()", "Strategic.clearScene()"}) {
             SCOPED_TRACE(tools::concat(action, " in ", callback));
-            runScript(tools::concat("::finished = 0; Strategic.resizeScene(12, 12); ::acts = {", callback, " = @() ",
-                                    action, "}; spawn(); spawn(); spawn();"));
+            runScript(tools::concat("::acted = false; ::finished = 0; Strategic.resizeScene(12, 12); ::acts = {",
+                                    callback, " = @() ", action, "}; spawn(); spawn(); spawn();"));
             world.frame();
-            runScript("Strategic.clearScene(); assertEqual(finished, 3)");
+            runScript("Strategic.clearScene(); assert(acted); assertEqual(finished, 3)");
         }
     }
 }
@@ -197,14 +214,14 @@ TEST_F(Strategic, ALargeWorldShowsRightInEveryCornerAndAfterABattle)
 
         EXPECT_TRUE(evaluate<bool>("party.getTile().isSameTileAs(goal)"));
         EXPECT_THAT(test::pixelAt(picture, 0, 0), test::isColor(test::kRed));
-        EXPECT_EQ(test::countPixels(picture, test::kBlack), 0u) << "the ground has holes";
+        EXPECT_EQ(test::countPixels(picture, test::kClear), 0U) << "the ground has holes";
     }
 
     picture = world.frame();
     runScript("Strategic.setVisible(false); Tactical.setVisible(true); Tactical.fillVisibility(1, true)");
     const render::Image battle = world.frame();
     test::saveScreenshot(battle, "world-battle");
-    EXPECT_EQ(test::countPixels(battle, test::kRed), 0u);
+    EXPECT_EQ(test::countPixels(battle, test::kRed), 0U);
     runScript("Strategic.setVisible(true); Tactical.setVisible(false)");
     EXPECT_TRUE(world.frame() == picture);
 }

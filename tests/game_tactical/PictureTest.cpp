@@ -20,7 +20,7 @@ constexpr std::string_view kHillyMap = R"(
         ground.Level = height > 0 ? height : 0
         ground.BlendPriority = height > 1 ? 2 : ground.getDistanceTo(3, 2) > 1 ? 1 : 0
         ground.setBrush(["water_1", "moss_1", "heath_1"][ground.BlendPriority])
-        if (ground.ID % 5 == 0)
+        if ((ground.X + 2 * ground.Y) % 5 == 0)
             ground.spawnDetail(ground.BlendPriority == 0 ? "lilies" : "flowers")
     }, null)
 
