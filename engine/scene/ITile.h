@@ -7,7 +7,10 @@
 
 namespace kro::scene {
 
-class Scene;
+namespace layer {
+template <class Cell>
+class TileGrid;
+}
 
 namespace layer::policy {
 class HexWalker;
@@ -38,7 +41,8 @@ public:
     [[nodiscard]] std::uint32_t getVisitStamp() const { return m_marks.visit; }
 
 private:
-    friend Scene;
+    template <class Cell>
+    friend class layer::TileGrid;
     friend layer::policy::HexWalker;
 
     struct WalkMarks {

@@ -18,6 +18,7 @@ Scene::Scene(TileFactory createTile)
 
 Scene::~Scene()
 {
+    m_controllers.clear();
     clear();
     for (const LayerEntry& entry : m_layers)
         entry.layer->setScene(nullptr);
@@ -27,8 +28,42 @@ void Scene::update(float seconds)
 {
     if (!m_isActive)
         return;
+    runControllers(seconds);
     for (const LayerEntry& entry : m_layers)
         entry.camera->update(seconds);
+}
+
+void Scene::runControllers(float seconds)
+{
+    if (std::exchange(m_isUpdating, true))
+        return;
+    const tools::ScopeExit finish([this] { m_isUpdating = false; });
+
+    // Those that join meanwhile stand behind the ones that are still to run.
+    std::size_t next = 0;
+    for (std::size_t remaining = m_controllers.size(); remaining > 0; --remaining) {
+        const controller::ControllerPtr controller = m_controllers[next];
+        if (controller->getOwner() == this) {
+            ++next;
+            if (controller->isEnabled())
+                controller->update(seconds);
+            continue;
+        }
+        std::erase(m_controllers, controller);
+        if (controller->getOwner())
+            continue;
+        controller->setEnabled(false);
+        if (Scene* pending = controller->m_pendingScene.get())
+            pending->addController(controller);
+    }
+}
+
+void Scene::addController(controller::ControllerPtr controller)
+{
+    controller->m_owner = this;
+    controller->m_pendingScene.reset();
+    if (std::find(m_controllers.begin(), m_controllers.end(), controller) == m_controllers.end())
+        m_controllers.push_back(std::move(controller));
 }
 
 void Scene::render()
@@ -104,16 +139,10 @@ void Scene::clear()
     resize(0, 0);
 }
 
-void Scene::assignCoordinates()
-{
-    for (std::size_t i = 0; i < m_tiles.getCellCount(); ++i)
-        m_tiles[i]->m_coords = m_tiles.toCoords(i);
-}
-
 void Scene::publishGrid()
 {
     ++m_gridRevision;
-    assignCoordinates();
+    m_tiles.assignCoordinates();
     for (std::size_t i = 0; i < m_layers.size(); ++i)
         m_layers[i].layer->resize(m_tiles.getSize(), m_tiles.getStride());
 }

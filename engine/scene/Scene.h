@@ -11,6 +11,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/ITile.h"
+#include "engine/scene/controller/IController.h"
 #include "engine/scene/layer/ILayer.h"
 #include "engine/scene/layer/TileGrid.h"
 #include "engine/tools/Color.h"
@@ -28,7 +29,7 @@ struct LayerEntry {
     std::string name;
 };
 
-class Scene {
+class Scene : public tools::Trackable {
 public:
     using Tiles = layer::TileGrid<std::unique_ptr<ITile>>;
     using TileFactory = std::function<std::unique_ptr<ITile>()>;
@@ -41,7 +42,7 @@ public:
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
-    /// Moves the cameras of an active scene.
+    /// Runs the enabled controllers of an active scene, then moves its cameras.
     void update(float seconds);
     /// Draws the visible layers of an active, visible scene. Called from inside itself, it does nothing.
     void render();
@@ -49,6 +50,9 @@ public:
     /// Layers are drawn in the order in which they were added.
     void addLayer(layer::LayerPtr layer, CameraPtr camera, std::string name);
     [[nodiscard]] const std::vector<LayerEntry>& getLayers() const { return m_layers; }
+
+    /// Takes the controller from any other scene. One that is added while the controllers run starts in the next frame.
+    void addController(controller::ControllerPtr controller);
 
     /// Keeps the tiles that remain. Entities on tiles that are cut away leave their layer while those tiles still
     /// exist. Throws for a size that is negative or beyond the limits, and then changes nothing.
@@ -83,8 +87,8 @@ public:
     [[nodiscard]] render::RenderQueue& getRenderQueue() { return *m_queue; }
 
 private:
+    void runControllers(float seconds);
     [[nodiscard]] Tiles createMissingTiles(vec2i size);
-    void assignCoordinates();
     void publishGrid();
     void renderLayer(layer::ILayer& layer, Camera& camera);
 
@@ -92,10 +96,12 @@ private:
     Tiles m_tiles;
     std::vector<LayerEntry> m_layers;
     std::unique_ptr<render::RenderQueue> m_queue;
+    std::vector<controller::ControllerPtr> m_controllers;
     std::uint32_t m_gridRevision = 0;
     color m_ambientColor;
     bool m_isVisible = true;
     bool m_isActive = true;
+    bool m_isUpdating = false;
     bool m_isRendering = false;
 };
 

@@ -164,7 +164,7 @@ TEST_P(HexTerrainTest, HighlightsVariantsAndAmbientLight)
     m_map.drawable({1, 1}).highlight = TileHighlight::Range;
     m_map.drawable({2, 1}).highlight = TileHighlight::Target;
     m_map.drawable({3, 1}).brush = m_map.markedGround;
-    m_map.drawable({4, 1}) = {.brush = m_map.markedGround, .isMirrored = true};
+    m_map.drawable({4, 1}) = {.brush = m_map.markedGround, .variant = layer::TileVariant::Mirrored};
     look(0);
     for (int column = 0; column < 3; ++column)
         EXPECT_THAT(m_map.pixelOn({column, 1}), isColor(HexMap::kHighlightColors[column]));

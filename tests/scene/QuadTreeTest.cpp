@@ -79,6 +79,24 @@ TEST_F(QuadTreeTest, PicksTheLowestDepthAndThenTheFirst)
     EXPECT_EQ(m_layer->pick({780, 50}, 8), nullptr);
 }
 
+TEST_F(QuadTreeTest, RenderingAndClearingEachKeepTheirOrder)
+{
+    std::string order;
+    // The root, then deep in the upper left and the upper right, and on the midlines of the two lower quarters.
+    for (const auto& [name, place] : {std::pair('r', vec2f(800, 800)),
+                                      {'1', {15, 1550}},
+                                      {'2', {1550, 1550}},
+                                      {'3', {1200, 15}},
+                                      {'4', {400, 15}}}) {
+        const auto probe = add(place);
+        probe->onShown = probe->onDestroyed = [&order, name = name] { order += name; };
+    }
+    render();
+    EXPECT_EQ(std::exchange(order, {}), "r2134");
+    m_layer->clear();
+    EXPECT_EQ(order, "r1243");
+}
+
 TEST_F(QuadTreeTest, EntitiesThatMoveOrDieDuringTheWalkAreNeitherDuplicatedNorFreedEarly)
 {
     Probe* mover = add({1550, 1550}).get();

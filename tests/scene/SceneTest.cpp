@@ -74,6 +74,51 @@ TEST(SceneTest, ANewTileMayClearTheSceneThatIsBeingResized)
         EXPECT_TRUE(tile);
 }
 
+struct Deed final : controller::IController {
+    explicit Deed(std::function<void()> deed) : act(std::move(deed)) {}
+    void update(float /*seconds*/) override { act(); }
+
+    std::function<void()> act;
+};
+
+TEST(SceneTest, ControllersRunInOrderAndJoinOrLeaveBetweenFrames)
+{
+    Scene first(makeTile);
+    Scene second(makeTile);
+    std::string trace;
+    const auto runFrame = [&] {
+        first.update(1);
+        trace += '|';
+        second.update(1);
+        return std::exchange(trace, {});
+    };
+    const auto late = tools::makeIntrusive<Deed>([&] { trace += 'c'; });
+    const auto traveller = tools::makeIntrusive<Deed>([&] { trace += 'a'; });
+    first.addController(traveller);
+    first.addController(tools::makeIntrusive<Deed>([&] {
+        trace += 'b';
+        first.addController(late);
+        first.update(1);
+    }));
+    first.setVisible(false);
+    EXPECT_EQ(runFrame(), "ab|");
+    EXPECT_EQ(runFrame(), "abc|");
+
+    traveller->leaveScene(&second);
+    EXPECT_EQ(runFrame(), "bc|") << "it arrives disabled";
+    EXPECT_EQ(traveller->getOwner(), &second);
+    traveller->setEnabled(true);
+    EXPECT_EQ(runFrame(), "bc|a");
+
+    first.addController(traveller);
+    EXPECT_EQ(runFrame(), "bca|");
+    traveller->leaveScene();
+    EXPECT_EQ(runFrame(), "bc|");
+    EXPECT_EQ(traveller->getReferenceCount(), 1);
+    first.setActive(false);
+    EXPECT_EQ(runFrame(), "|");
+}
+
 TEST(SceneTest, UpdatesAndRendersOnlyWhatIsActiveAndVisible)
 {
     test::SteppedTime time;

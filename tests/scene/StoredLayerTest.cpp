@@ -1,3 +1,4 @@
+#include "engine/scene/Brush.h"
 #include "engine/scene/DamagedStream.h"
 #include "engine/scene/entity/Plane.h"
 #include "engine/scene/layer/HexOverlayTileLayer.h"
@@ -42,7 +43,7 @@ class StoredLayerTest : public testing::Test, public test::SceneWorld {
 protected:
     StoredLayerTest()
     {
-        m_map.drawable({1, 1}) = {m_map.markedGround, test::kBlue, 9, true};
+        m_map.drawable({1, 1}) = {m_map.markedGround, test::kBlue, 9, layer::TileVariant::Mirrored};
         m_map.drawable({0, 0}).brush = nullptr;
         for (layer::IEntityLayer* layer :
              std::initializer_list<layer::IEntityLayer*>{m_map.actors.get(), m_tree.get()}) {
@@ -129,7 +130,7 @@ TEST_F(StoredLayerTest, TerrainComesBackWithItsTilesAndStoredSubLayers)
     EXPECT_TRUE(m_isReadToTheEnd);
     EXPECT_EQ(store(*terrain), store(*m_map.terrain));
     EXPECT_EQ(terrain->getDrawable({1, 1})->brush, m_map.markedGround);
-    EXPECT_TRUE(terrain->getDrawable({1, 1})->isMirrored);
+    EXPECT_EQ(terrain->getDrawable({1, 1})->variant, layer::TileVariant::Mirrored);
     ASSERT_EQ(terrain->getSubLayers().size(), 1);
     const auto entities = terrain->getSubLayers()[0]->getEntities({1, 1});
     ASSERT_EQ(entities.size(), 1);
@@ -137,8 +138,52 @@ TEST_F(StoredLayerTest, TerrainComesBackWithItsTilesAndStoredSubLayers)
 
     m_target.resize(3, 2);
     EXPECT_THROW(load<layer::HexTileLayer>(store(*m_map.terrain)), DamagedStream);
-    m_map.terrain->setStoresData(false);
-    EXPECT_EQ(store(*m_map.terrain).size(), 6 * 4 + 4 + 4 + 2 + std::string(test::HexMap::kMaskName).size());
+}
+
+TEST_F(StoredLayerTest, TerrainHasItsFixedLayout)
+{
+    MemoryStream expected;
+    for (const float length : {160.0F, 80.0F, 170.0F, 110.0F, 10.0F, 40.0F})
+        expected.writeFloat(length);
+    expected.writeI32(3);
+    expected.writeU32(1024 | 32);
+    expected.writeString(test::HexMap::kMaskName);
+    const std::string settings = expected.getBytes();
+
+    for (const std::int32_t value : {2, 2, 0, 2})
+        expected.writeI32(value);
+    for (const char variant : {'\x00', '\x02', '\x81', '\xFF'}) {
+        expected.writeU64(variant == 0 ? 0 : m_map.ground->getId());
+        expected.writeText(variant + std::string("\x09RGBA"));
+    }
+    expected.writeU8(1);
+    expected.writeU64(tools::hashString("TileEntityLayer"));
+    expected.writeU8(0); // Not visible.
+    expected.writeU8(1);
+    expected.writeU32(0);
+
+    const auto terrain = load<layer::HexTileLayer>(expected.getBytes());
+    const layer::DrawableTile& second = *terrain->getDrawable({0, 1});
+    EXPECT_EQ(std::tuple(second.brush, second.variant, second.blendPriority, second.tint),
+              std::tuple(m_map.ground, layer::TileVariant::Mirrored, 9, color('R', 'G', 'B', 'A')));
+    EXPECT_FALSE(terrain->getSubLayers().at(0)->isVisible());
+    EXPECT_EQ(store(*terrain), expected.getBytes());
+    terrain->setStoresData(false);
+    EXPECT_EQ(store(*terrain), settings);
+}
+
+TEST_F(StoredLayerTest, AQuadTreeHasItsFixedLayout)
+{
+    MemoryStream expected;
+    expected.writeU16(3);
+    for (const float edge : {0.0F, 800.0F, -100.0F, 700.0F})
+        expected.writeFloat(edge);
+    expected.writeU32(1);
+    expected.writeU64(tools::hashString("Plane"));
+    EXPECT_EQ(store(*m_tree), expected.getBytes() + store(*collect(*m_tree).back()));
+
+    const std::string bareRoot(2 + 16 + 4, '\0');
+    EXPECT_EQ(store(*load<layer::QuadTreeEntityLayer>(bareRoot)), bareRoot);
 }
 
 TEST_F(StoredLayerTest, CountsMatchTheRecordsThatFollow)

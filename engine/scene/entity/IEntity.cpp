@@ -139,7 +139,7 @@ void IEntity::addChild(EntityPtr child)
 void IEntity::updateLayerPlacement()
 {
     layer::IEntityLayer* layer = getLayer();
-    if (layer && !layer->fits(*this) && !layer->add(this))
+    if (layer && !layer->fits(*this) && !layer->addFromRoot(this))
         layer->remove(*this);
 }
 

@@ -9,14 +9,13 @@ namespace kro::scene::layer {
 namespace {
 
 constexpr std::uint64_t kNoBrush = 0;
-constexpr std::uint8_t kMirroredVariant = 2;
 
 } // namespace
 
 void DrawableTile::serialize(io::IStream& stream) const
 {
     stream.writeU64(brush ? brush->getId() : kNoBrush);
-    stream.writeU8(isMirrored ? kMirroredVariant : 0);
+    stream.writeU8(variant.getBits());
     stream.writeU8(blendPriority);
     stream.writeU32(tint.toPacked());
 }
@@ -25,7 +24,7 @@ void DrawableTile::deserialize(io::IStream& stream)
 {
     const std::uint64_t brushId = stream.readU64();
     brush = brushId == kNoBrush ? nullptr : SceneManager::instance().findBrush(brushId);
-    isMirrored = (stream.readU8() & kMirroredVariant) != 0;
+    variant = tools::Flags<TileVariant>::fromBits(stream.readU8());
     blendPriority = stream.readU8();
     tint = color::fromPacked(stream.readU32());
 }

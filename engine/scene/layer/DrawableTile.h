@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tools/Color.h"
+#include "engine/tools/Flags.h"
 
 #include <cstdint>
 
@@ -14,6 +15,9 @@ class Brush;
 
 namespace kro::scene::layer {
 
+/// The values are stored in files.
+enum class TileVariant : std::uint8_t { Mirrored = 2 };
+
 enum class TileHighlight : std::uint8_t { None, ZoneOfControl, Range, Target };
 
 /// How the terrain layer draws one tile.
@@ -23,7 +27,7 @@ struct DrawableTile {
     color tint;
     /// Of two neighbours on one level, the higher priority draws its transition onto the other.
     std::uint8_t blendPriority = 0;
-    bool isMirrored = false;
+    tools::Flags<TileVariant> variant{};
     /// Not stored.
     TileHighlight highlight = TileHighlight::None;
 

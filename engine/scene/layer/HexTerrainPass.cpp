@@ -167,7 +167,8 @@ void HexTerrainPass::drawTop(const Cell& cell)
 
     drawShadows(top);
     setQuadColor(top.tint);
-    addTileQuad(drawable.brush, cell, top.raise, {m_params.imageWidth, m_params.imageHeight}, drawable.isMirrored);
+    addTileQuad(drawable.brush, cell, top.raise, {m_params.imageWidth, m_params.imageHeight},
+                drawable.variant.has(TileVariant::Mirrored));
     drawOutgoingTransitions(top);
     drawIncomingTransitions(top);
     drawHighlight(top);

@@ -13,6 +13,8 @@ class IEntityLayer : public ILayer {
 public:
     /// Takes the entity from wherever it was. False, with nothing changed, when the layer has no place for it.
     virtual bool add(entity::EntityPtr entity) = 0;
+    /// Files an entity that no longer fits, searching from the top of the layer wherever it was kept so far.
+    virtual bool addFromRoot(entity::EntityPtr entity) { return add(std::move(entity)); }
     /// Returns the layer's reference; null when the entity is not in this layer.
     entity::EntityPtr remove(entity::IEntity& entity);
 

@@ -27,6 +27,9 @@ public:
     [[nodiscard]] float getTileHeight() const override { return m_tileSize.y; }
     [[nodiscard]] float getLevelHeight() const override { return m_levelHeight; }
 
+    /// It keeps nothing for each tile.
+    void resize(vec2i /*size*/, std::int32_t /*stride*/) override {}
+
     /// The tile size and the clearing mode, nothing else.
     void serialize(io::IStream& stream) const override;
     void deserialize(io::IStream& stream) override;

@@ -48,6 +48,7 @@ void ITileLayer::attachLayer(SubLayerPtr subLayer)
     m_subLayers.push_back(subLayer);
     subLayer->m_tileLayer = this;
     subLayer->setScene(getScene());
+    subLayer->onAttached();
     if (const Scene* scene = getScene())
         subLayer->resize(scene->getTiles().getSize(), scene->getTiles().getStride());
 }
@@ -74,10 +75,13 @@ void ITileLayer::onAttached()
 {
     if (const Scene* scene = getScene())
         resize(scene->getTiles().getSize(), scene->getTiles().getStride());
+    for (const SubLayerPtr& subLayer : m_subLayers)
+        subLayer->onAttached();
 }
 
 void ITileLayer::resize(vec2i size, std::int32_t stride)
 {
+    getPolicy().resize(size, stride);
     // When an entity that is cut away resizes the scene once more, that later size is the one to keep.
     const std::uint32_t resizeCount = ++m_resizeCount;
     for (std::size_t i = 0; i < m_subLayers.size() && resizeCount == m_resizeCount; ++i)

@@ -37,7 +37,7 @@ QuadTreeEntityLayer::QuadTreeEntityLayer(const Rect& bounds, int depth)
 
 QuadTreeEntityLayer::QuadTreeEntityLayer(Scene* scene) : IEntityLayer(scene)
 {
-    build({}, 1);
+    build({}, 0);
 }
 
 QuadTreeEntityLayer::~QuadTreeEntityLayer()
@@ -48,10 +48,10 @@ QuadTreeEntityLayer::~QuadTreeEntityLayer()
 
 void QuadTreeEntityLayer::build(const Rect& bounds, int depth)
 {
-    assert(depth >= 1 && depth <= kMaxDepth);
+    assert(depth >= 0 && depth <= kMaxDepth);
     m_depth = depth;
-    std::size_t nodeCount = 0;
-    for (int level = 0; level < depth; ++level)
+    std::size_t nodeCount = 1;
+    for (int level = 1; level < depth; ++level)
         nodeCount = nodeCount * QuarterCount + 1;
     m_nodes.assign(nodeCount, {});
 
@@ -100,9 +100,14 @@ std::size_t QuadTreeEntityLayer::findNode(const Rect& box) const
 
 bool QuadTreeEntityLayer::add(EntityPtr entity)
 {
+    return insert(entity, entity->getBoundingBox());
+}
+
+bool QuadTreeEntityLayer::insert(const EntityPtr& entity, const Rect& box)
+{
     if (m_isClosed)
         return false;
-    file(entity, entity->hasFlag(entity::EntityFlag::StaysAtRoot) ? kRoot : findNode(entity->getBoundingBox()));
+    file(entity, entity->hasFlag(entity::EntityFlag::StaysAtRoot) ? kRoot : findNode(box));
     return true;
 }
 
@@ -147,10 +152,10 @@ void QuadTreeEntityLayer::clear()
 EntityList QuadTreeEntityLayer::takeEntities()
 {
     EntityList entities;
-    for (Node& node : m_nodes) {
-        std::ranges::move(node.entities, std::back_inserter(entities));
+    visitNodes(kRoot, nullptr, kSearchOrder,
+               [&](const EntityList& slot) { entities.insert(entities.end(), slot.begin(), slot.end()); });
+    for (Node& node : m_nodes)
         node.entities.clear();
-    }
     return entities;
 }
 
@@ -173,7 +178,7 @@ void QuadTreeEntityLayer::deserialize(io::IStream& stream)
         throw DamagedStream("a quad tree is too deep");
 
     EntityList former = takeEntities();
-    build(bounds, std::max(depth, 1));
+    build(bounds, depth);
     dismiss(std::move(former));
     readEntities(stream);
 }

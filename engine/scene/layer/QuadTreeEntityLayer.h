@@ -16,7 +16,7 @@ public:
 
     /// A depth of 1, the least, is a root without children.
     QuadTreeEntityLayer(const Rect& bounds, int depth);
-    /// An empty layer to read into.
+    /// An empty layer to read into: a bare root, of depth 0.
     explicit QuadTreeEntityLayer(Scene* scene);
     ~QuadTreeEntityLayer() override;
 
@@ -25,6 +25,8 @@ public:
     [[nodiscard]] int getDepth() const { return m_depth; }
 
     bool add(entity::EntityPtr entity) override;
+    /// As `add`, under a box of the caller's choice.
+    bool insert(const entity::EntityPtr& entity, const Rect& box);
     [[nodiscard]] bool fits(const entity::IEntity& entity) const override;
     void collect(entity::EntityList& entities) const override;
     /// Among the boxes that touch the square of that radius; of equal depths, the first met.
@@ -45,6 +47,7 @@ private:
     [[nodiscard]] entity::EntityList& getSlot(std::size_t slot) override { return m_nodes[slot].entities; }
 
     void build(const Rect& bounds, int depth);
+    /// In the order of `collect`, which is the order in which their scripts hear of it.
     [[nodiscard]] entity::EntityList takeEntities();
     [[nodiscard]] std::size_t findNode(const Rect& box) const;
     [[nodiscard]] bool hasChildren(std::size_t node) const;

@@ -61,6 +61,13 @@ public:
         }
     }
 
+    /// For a grid that points to a tile in every cell: tells each where it lies.
+    void assignCoordinates()
+    {
+        for (std::size_t i = 0; i < m_cells.size(); ++i)
+            m_cells[i]->m_coords = toCoords(i);
+    }
+
     /// Takes any coordinates.
     [[nodiscard]] bool isValid(vec2i coords) const
     {

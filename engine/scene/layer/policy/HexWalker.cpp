@@ -23,8 +23,6 @@ constexpr std::array<std::array<hex::Direction, 2>, hex::kDirectionCount> kCones
     {North, NorthWest},
 }};
 
-constexpr std::array kClockwise{North, NorthEast, SouthEast, South, SouthWest, NorthWest};
-
 /// One counter for all policies, because the layers of a scene share its tiles.
 std::uint32_t takeSerial()
 {
@@ -84,7 +82,7 @@ void HexWalker::fill(Spread spread, std::vector<ITile*>& tiles, bool includeStar
     if (spread == Spread::AllNeighbours) {
         fillAround(*start, &tiles);
     } else {
-        for (const hex::Direction direction : kClockwise)
+        for (const hex::Direction direction : hex::kDirections)
             fillCone(direction, tiles);
     }
 
@@ -101,7 +99,7 @@ void HexWalker::walk(Spread spread, std::uint32_t directionMask)
         fillAround(*start, nullptr);
         return;
     }
-    for (const hex::Direction direction : kClockwise) {
+    for (const hex::Direction direction : hex::kDirections) {
         if ((directionMask >> direction & 1U) != 0)
             lookAlong(direction);
     }

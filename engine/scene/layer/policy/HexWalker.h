@@ -6,6 +6,10 @@
 #include <optional>
 #include <span>
 
+namespace kro::scene {
+class Scene;
+}
+
 namespace kro::scene::layer::policy {
 
 /// One walk over a scene's hex grid. It keeps its way back in a list, not on the call stack, so no map is too large.

@@ -38,6 +38,8 @@ class ICoordPolicy {
 public:
     virtual ~ICoordPolicy() = default;
 
+    /// For a policy that keeps something for each tile.
+    virtual void resize(vec2i /*size*/, std::int32_t /*stride*/) {}
     /// Without a camera the map counts as unflipped and as seen from level 0.
     virtual void setCamera(Camera* camera) = 0;
 
