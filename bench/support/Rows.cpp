@@ -15,6 +15,8 @@
 namespace bench {
 namespace {
 
+bool s_isSmokeTest = false;
+
 /// Keeps the best time and the worst counters of every benchmark.
 class Results final : public benchmark::BenchmarkReporter {
 public:
@@ -74,16 +76,16 @@ std::vector<Row>& getRows()
     return rows;
 }
 
-std::vector<std::string> getOptions(bool isSmokeTest)
+std::vector<std::string> getOptions()
 {
-    if (isSmokeTest)
+    if (s_isSmokeTest)
         return {"--benchmark_min_time=0"};
     return {"--benchmark_min_time=0.05", "--benchmark_repetitions=9", "--benchmark_enable_random_interleaving=true"};
 }
 
-void runBenchmarks(char* program, bool isSmokeTest, Results& results)
+void runBenchmarks(char* program, Results& results)
 {
-    std::vector<std::string> options = getOptions(isSmokeTest);
+    std::vector<std::string> options = getOptions();
     std::vector<char*> arguments{program};
     for (std::string& option : options)
         arguments.push_back(option.data());
@@ -94,10 +96,10 @@ void runBenchmarks(char* program, bool isSmokeTest, Results& results)
 }
 
 /// Returns whether the row passes.
-bool report(const Row& row, const Results& results, bool isSmokeTest)
+bool report(const Row& row, const Results& results)
 {
     const double figure = row.getFigure(results);
-    const bool passes = isSmokeTest ? !std::isnan(figure) : figure <= row.goal;
+    const bool passes = s_isSmokeTest ? !std::isnan(figure) : figure <= row.goal;
     std::printf(row.isRatio ? "%-64s %7.2fx  goal <= %gx%s\n" : "%-64s %7.0f   goal <= %g%s\n", row.title.c_str(),
                 figure, row.goal, passes ? "" : "  MISSED");
     return passes;
@@ -121,18 +123,23 @@ Count::Count(std::string title, std::string benchmark, std::string counter, doub
                          }});
 }
 
+bool isSmokeTest()
+{
+    return s_isSmokeTest;
+}
+
 } // namespace bench
 
 int main(int argc, char** argv)
 {
-    const bool isSmokeTest = argc > 1 && std::string_view(argv[1]) == "--smoke";
+    bench::s_isSmokeTest = argc > 1 && std::string_view(argv[1]) == "--smoke";
     test::isolateProcess();
 
     bench::Results results;
-    bench::runBenchmarks(argv[0], isSmokeTest, results);
+    bench::runBenchmarks(argv[0], results);
 
     bool allPass = true;
     for (const bench::Row& row : bench::getRows())
-        allPass &= bench::report(row, results, isSmokeTest);
+        allPass &= bench::report(row, results);
     return allPass ? EXIT_SUCCESS : EXIT_FAILURE;
 }

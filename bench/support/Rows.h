@@ -24,4 +24,7 @@ struct Count {
     Count(std::string title, std::string benchmark, std::string counter, double goal);
 };
 
+/// For a benchmark whose single run at full size would take too long. Not known before `main`.
+[[nodiscard]] bool isSmokeTest();
+
 } // namespace bench
