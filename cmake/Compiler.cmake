@@ -11,7 +11,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Both only make the build faster.
-find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
+find_program(KORVATH_CCACHE ccache)
+if(KORVATH_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${KORVATH_CCACHE})
+endif()
 find_program(KORVATH_FAST_LINKER ld.mold)
 if(KORVATH_FAST_LINKER)
     add_link_options(-fuse-ld=mold)

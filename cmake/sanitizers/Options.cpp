@@ -26,7 +26,9 @@ extern "C" {
            "leak:libjavascriptcoregtk\n"
            "leak:cairo_surface_observer_add_\n"
            "leak:libopenal\n"
-           "leak:libX11\n";
+           "leak:libX11\n"
+           // Its 7z reader never frees the memory stream it makes for each file it opens.
+           "leak:libphysfs\n";
 }
 
 // Keeps the graphics driver loaded to the end: once it is gone, what its globals hold would count as leaked.

@@ -12,7 +12,9 @@
 namespace kro::render {
 
 Context::Context(std::string name)
-    : m_renderer(RenderManager::instance()), m_name(std::move(name)), m_key(tools::hashString(m_name))
+    : m_renderer(RenderManager::instance())
+    , m_name(std::move(name))
+    , m_key(tools::hashString(m_name))
 {
 }
 

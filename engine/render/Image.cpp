@@ -70,7 +70,9 @@ void bleedBlock(Image& image, Area block)
 
 } // namespace
 
-Image::Image(vec2i size, color fill) : m_size(size), m_pixels(getIndex(0, size.y), fill) {}
+Image::Image(vec2i size, color fill) : m_size(size), m_pixels(getIndex(0, size.y), fill)
+{
+}
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> file)
 {
@@ -130,7 +132,8 @@ void Image::unpremultiply()
         if (pixel.a == 0)
             continue;
         for (std::uint8_t* channel : {&pixel.r, &pixel.g, &pixel.b})
-            *channel = static_cast<std::uint8_t>(std::min<int>((*channel * color::kMax + pixel.a / 2) / pixel.a, color::kMax));
+            *channel =
+                static_cast<std::uint8_t>(std::min<int>((*channel * color::kMax + pixel.a / 2) / pixel.a, color::kMax));
     }
 }
 

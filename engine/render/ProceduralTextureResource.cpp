@@ -29,7 +29,9 @@ GLenum toGlFormat(Format format)
 
 } // namespace
 
-ProceduralTextureResource::ProceduralTextureResource() : TextureResource(InMemory{}) {}
+ProceduralTextureResource::ProceduralTextureResource() : TextureResource(InMemory{})
+{
+}
 
 ProceduralTextureResource::~ProceduralTextureResource()
 {

@@ -14,10 +14,11 @@ namespace {
 
 // Both in the order of their enumerators.
 constexpr std::array<const char*, kAttributeCount> kAttributeNames{
-    "a_position",   "a_secondary",  "a_vertexColor0", "a_vertexColor1", "a_texCoords0", "a_texCoords1",  "a_texCoords2",
-    "a_texCoords3", "a_luminosity", "a_normals",      "a_scale",        "a_saturation0", "a_saturation1", "a_rotation",
-    "a_factor",     "a_level",      "a_flags",        "a_texture0",     "a_texture1",   "a_texture2",    "a_texture3",
-    "a_texture4",   "a_texture5",   "a_texture6",     "a_texture7",
+    "a_position",   "a_secondary",   "a_vertexColor0", "a_vertexColor1", "a_texCoords0",
+    "a_texCoords1", "a_texCoords2",  "a_texCoords3",   "a_luminosity",   "a_normals",
+    "a_scale",      "a_saturation0", "a_saturation1",  "a_rotation",     "a_factor",
+    "a_level",      "a_flags",       "a_texture0",     "a_texture1",     "a_texture2",
+    "a_texture3",   "a_texture4",    "a_texture5",     "a_texture6",     "a_texture7",
 };
 
 constexpr std::array<const char*, kUniformCount> kUniformNames{
@@ -36,7 +37,8 @@ std::string getLinkLog(GLuint program)
 } // namespace
 
 ShaderProgram::ShaderProgram(std::string vertexPath, std::string fragmentPath)
-    : m_vertexPath(std::move(vertexPath)), m_fragmentPath(std::move(fragmentPath))
+    : m_vertexPath(std::move(vertexPath))
+    , m_fragmentPath(std::move(fragmentPath))
 {
 }
 

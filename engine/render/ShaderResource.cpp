@@ -31,7 +31,9 @@ std::string getCompileLog(GLuint shader)
 
 } // namespace
 
-ShaderResource::ShaderResource(std::string name) : IResource(std::move(name)) {}
+ShaderResource::ShaderResource(std::string name) : IResource(std::move(name))
+{
+}
 
 bool ShaderResource::isVertexShader() const
 {
@@ -49,7 +51,8 @@ resource::ResourceState ShaderResource::load()
     try {
         buffer = getReadBuffer(prefix.size() + file->getLength());
     } catch (const std::bad_alloc&) {
-        raiseCriticalError(tools::concat("Out of memory while allocating reading buffer for file \"", getName(), "\"."));
+        raiseCriticalError(
+            tools::concat("Out of memory while allocating reading buffer for file \"", getName(), "\"."));
     }
     std::ranges::copy(prefix, buffer.begin());
     const std::size_t length = prefix.size() + file->read(buffer.data() + prefix.size(), file->getLength());

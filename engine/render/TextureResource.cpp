@@ -55,9 +55,13 @@ std::size_t computeMipChainSize(vec2i size, std::size_t channels, std::uint32_t 
     return pixels * channels;
 }
 
-TextureResource::TextureResource(std::string name) : IResource(std::move(name)) {}
+TextureResource::TextureResource(std::string name) : IResource(std::move(name))
+{
+}
 
-TextureResource::TextureResource(InMemory tag) : IResource(tag) {}
+TextureResource::TextureResource(InMemory tag) : IResource(tag)
+{
+}
 
 void TextureResource::loadNow()
 {
@@ -155,7 +159,8 @@ void TextureResource::uploadPixels() const
         glHint(GL_TEXTURE_COMPRESSION_HINT, GL_NICEST);
         format = GL_COMPRESSED_RGBA;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, format, m_size.x, m_size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_image.getPixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, format, m_size.x, m_size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 m_image.getPixels().data());
 }
 
 void TextureResource::bindForUpload(vec2i size)

@@ -65,7 +65,8 @@ protected:
 
     /// Binds the texture, after making one if there is none, for an image of that size.
     void bindForUpload(vec2i size);
-    /// Makes the mipmaps, if the flags ask for them and there is a picture to make them of, sets the filters and unbinds.
+    /// Makes the mipmaps, if the flags ask for them and there is a picture to make them of, sets the filters and
+    /// unbinds.
     void finishUpload(bool hasPicture);
     void releaseGPU();
     void deleteGlTexture();

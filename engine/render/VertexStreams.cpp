@@ -83,7 +83,8 @@ bool VertexStreams::bind(Attribute attribute, std::uint32_t location) const
         if constexpr (std::same_as<Element, color>)
             glVertexAttribPointer(location, sizeof(color), GL_UNSIGNED_BYTE, GL_FALSE, 0, stream.data());
         else if constexpr (std::integral<Element>)
-            glVertexAttribIPointer(location, 1, std::is_signed_v<Element> ? GL_BYTE : GL_UNSIGNED_BYTE, 0, stream.data());
+            glVertexAttribIPointer(location, 1, std::is_signed_v<Element> ? GL_BYTE : GL_UNSIGNED_BYTE, 0,
+                                   stream.data());
         else
             glVertexAttribPointer(location, sizeof stream[0] / sizeof(float), GL_FLOAT, GL_FALSE, 0, stream.data());
         return true;

@@ -108,7 +108,8 @@ TEST_F(Lifetime, EveryCallbackMayDestroyAnything)
         {"onDiscovered", "units[0].setDiscovered(true)"},
         {"onActorSighted", "units[0].updateVisibility(tile(5, 3), 6, 2)"},
         {"onFound", "Tactical.queryActorsInRange(tile(5, 3), 4, @(unit, _) ::fire(unit, \"onFound\", []), null)"},
-        {"onFound", "Tactical.queryTilesInRange(tile(5, 3), 4, false, [], @(t, _) ::fire(t, \"onFound\", [t.X]), null)"},
+        {"onFound",
+         "Tactical.queryTilesInRange(tile(5, 3), 4, false, [], @(t, _) ::fire(t, \"onFound\", [t.X]), null)"},
     };
     const char* deeds[] = {
         "if (typeof this == \"table\") die()",
@@ -129,10 +130,12 @@ TEST_F(Lifetime, EveryCallbackMayDestroyAnything)
                     unit.addSprite("body").setBrush("red")
                     unit.setRenderCallbackEnabled(true)
                 }
-                hooks.)", callback, " <- function(...) { ", deed, " }\n", trigger));
+                hooks.)",
+                                    callback, " <- function(...) { ", deed, " }\n", trigger));
             world.frame();
             runScript(tools::concat(R"(
-                assert(events.find(")", callback, R"(") != null)
+                assert(events.find(")",
+                                    callback, R"(") != null)
                 hooks.clear()
                 Tactical.clearScene()
                 local count = @(name) events.filter(@(_, event) event == name).len()
@@ -153,7 +156,8 @@ TEST_F(Lifetime, AnEntityThatDiesInItsInitIsStillReturned)
         assertError(@() unit.getID(), "is gone")
     )");
 
-    world.addScript("wrecker", "function create() { ::Tactical.clearScene() } function onInit() { throw \"too late\" }");
+    world.addScript("wrecker",
+                    "function create() { ::Tactical.clearScene() } function onInit() { throw \"too late\" }");
     runScript(R"(assertError(@() Tactical.spawnEntity("scripts/wrecker", 5, 3).getID(), "is gone"))");
 }
 

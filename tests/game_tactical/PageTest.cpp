@@ -35,7 +35,8 @@ TEST(TacticalPage, ShowsAnEntitysPortraitAndTheCamerasMarkers)
     render::Image picture;
     EXPECT_TRUE(world.runUntil([&] {
         picture = world.capture([&] { world.getUI().update(); });
-        return picture.at(30, 45) == kGreen;
+        // Each image paints when it has decoded, so wait for both.
+        return picture.at(30, 45) == kGreen && picture.at(90, 45).a != 0;
     }));
     EXPECT_THAT(picture.at(90, 45), isColor({128, 0, 0, 128}));
 

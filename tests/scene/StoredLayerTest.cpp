@@ -180,7 +180,10 @@ TEST_F(StoredLayerTest, AQuadTreeHasItsFixedLayout)
         expected.writeFloat(edge);
     expected.writeU32(1);
     expected.writeU64(tools::hashString("Plane"));
-    EXPECT_EQ(store(*m_tree), expected.getBytes() + store(*collect(*m_tree).back()));
+    const EntityList entities = collect(*m_tree);
+    const auto stored = std::ranges::find_if(entities, [](const auto& e) { return e->hasFlag(EntityFlag::Stored); });
+    ASSERT_NE(stored, entities.end());
+    EXPECT_EQ(store(*m_tree), expected.getBytes() + store(**stored));
 
     const std::string bareRoot(2 + 16 + 4, '\0');
     EXPECT_EQ(store(*load<layer::QuadTreeEntityLayer>(bareRoot)), bareRoot);

@@ -96,10 +96,10 @@ TEST_F(Scripts, RegistryFollowsTheLifeOfInstances)
         Class.list()
         ::twin = null
     )");
-    for (const char* line : {" + \"orc@1\"", "Script instance \"orc@1\" not found.", " + \"orc\"",
-                             "No Script class for instance: \"orc\" found.",
-                             "No Script instance(s) for class: \"orc\" found.",
-                             "Script UI reload listener \"screen\" for instance \"orc@1\" released."})
+    for (const char* line :
+         {" + \"orc@1\"", "Script instance \"orc@1\" not found.", " + \"orc\"",
+          "No Script class for instance: \"orc\" found.", "No Script instance(s) for class: \"orc\" found.",
+          "Script UI reload listener \"screen\" for instance \"orc@1\" released."})
         EXPECT_EQ(log.take(line), 1u) << line;
 }
 
@@ -178,9 +178,10 @@ TEST_F(Scripts, BridgesTellTheirListeners)
 
     EXPECT_THAT(recorder.events, ElementsAre("loaded orc@1", "unloaded orc@1", "failed -", "failed -", "unloaded -",
                                              "loaded -", "unloaded -"));
-    EXPECT_THAT(log.takeProblems(),
-                ElementsAre("Failed to load script file \"missing.(nut/cnut)\". Reason: File not found.",
-                            "Failed to load script file \"broken.nut\". Reason: \"expression expected\" line:2 column:4."));
+    EXPECT_THAT(
+        log.takeProblems(),
+        ElementsAre("Failed to load script file \"missing.(nut/cnut)\". Reason: File not found.",
+                    "Failed to load script file \"broken.nut\". Reason: \"expression expected\" line:2 column:4."));
 }
 
 TEST_F(Scripts, FailedScriptsAreNotTriedAgain)

@@ -97,7 +97,8 @@ void PoolSprite::draw(render::Context& context)
 
 void PoolSprite::spread()
 {
-    const float t = std::min((time::TimeManager::instance().getVirtualSeconds() - m_spawnSeconds) / kSpreadSeconds, 1.0F);
+    const float t =
+        std::min((time::TimeManager::instance().getVirtualSeconds() - m_spawnSeconds) / kSpreadSeconds, 1.0F);
     m_isSpreadDone = t >= 1;
 
     const float share = std::max((2 - t) * t, kInitialSpread);

@@ -6,7 +6,9 @@ namespace test {
 
 using namespace kro;
 
-SceneWorld::SceneWorld(std::uint32_t width, std::uint32_t height) : RenderWorld(width, height) {}
+SceneWorld::SceneWorld(std::uint32_t width, std::uint32_t height) : RenderWorld(width, height)
+{
+}
 
 render::Context& SceneWorld::getContext(std::uint64_t key)
 {
