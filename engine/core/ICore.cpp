@@ -31,6 +31,20 @@ void create(std::optional<Manager>& manager, std::string_view name)
     manager.emplace();
 }
 
+/// An exception that nothing caught is a critical error that tells its cause, at start-up and shut-down as in a frame;
+/// left to the runtime it would end the process as a crash.
+template <class Action>
+void failCriticallyOnExceptions(Action&& action)
+{
+    try {
+        action();
+    } catch (const std::exception& error) {
+        raiseCriticalError(error.what());
+    } catch (...) {
+        raiseCriticalError("");
+    }
+}
+
 } // namespace
 
 /// They are destroyed from the last to the first.
@@ -73,12 +87,14 @@ void ICore::init(IPlatform& platform)
     m_platform = &platform;
     m_platform->setWindowRecreatedCallback([this] { resetGraphics(); });
 
-    createServices();
-    tools::logInfo(kTag, "Initializing engine core.");
-    onPreInit(platform);
-    createManagers();
-    m_hasStarted = onInit();
-    m_managers->render->logDeviceInfo();
+    failCriticallyOnExceptions([&] {
+        createServices();
+        tools::logInfo(kTag, "Initializing engine core.");
+        onPreInit(platform);
+        createManagers();
+        m_hasStarted = onInit();
+        m_managers->render->logDeviceInfo();
+    });
     m_isInitialized = true;
 }
 
@@ -110,13 +126,7 @@ bool ICore::update()
 {
     if (!m_hasStarted)
         return false;
-    try {
-        runFrame();
-    } catch (const std::exception& error) {
-        raiseCriticalError(error.what());
-    } catch (...) {
-        raiseCriticalError("");
-    }
+    failCriticallyOnExceptions([this] { runFrame(); });
     return !m_hasEnded;
 }
 
@@ -177,8 +187,10 @@ void ICore::shutdown()
     m_isInitialized = false;
     m_hasStarted = false;
     tools::logInfo(kTag, "Shutting down engine core.");
-    onShutdown();
-    m_managers.reset();
+    failCriticallyOnExceptions([this] {
+        onShutdown();
+        m_managers.reset();
+    });
 }
 
 } // namespace kro

@@ -32,7 +32,12 @@ struct Root final : state::IState {
 };
 
 struct Core final : ICore {
-    void onPreInit(IPlatform& platform) override { platform.setVideoMode({}); }
+    void onPreInit(IPlatform& platform) override
+    {
+        platform.setVideoMode({});
+        if (throwsAtStart)
+            throw tools::Exception("Tag", "the cause at start-up");
+    }
     void onShutdown() override { notes += "shutdown "; }
 
     bool onInit() override
@@ -46,6 +51,7 @@ struct Core final : ICore {
     std::string notes;
     Root* root = nullptr;
     bool starts = true;
+    bool throwsAtStart = false;
 };
 
 struct CoreTest : testing::Test {
@@ -90,7 +96,7 @@ TEST_F(CoreTest, GameThatDoesNotStartRunsNoFrameButShutsDown)
     EXPECT_EQ(takeNotes(), "update shutdown finish ");
 }
 
-TEST_F(CoreTest, ExceptionInAFrameIsACriticalErrorWithItsMessage)
+TEST_F(CoreTest, UncaughtExceptionIsACriticalErrorWithItsMessage)
 {
     const auto throwInFrame = [this] {
         core.init(platform);
@@ -99,6 +105,10 @@ TEST_F(CoreTest, ExceptionInAFrameIsACriticalErrorWithItsMessage)
         core.update();
     };
     EXPECT_EXIT(throwInFrame(), testing::ExitedWithCode(1), "A critical error occured: the real cause");
+
+    // Not a crash either before the first frame.
+    core.throwsAtStart = true;
+    EXPECT_EXIT(core.init(platform), testing::ExitedWithCode(1), "A critical error occured: the cause at start-up");
 }
 
 } // namespace
