@@ -118,6 +118,19 @@ TEST_F(Effects, WithAnUnknownBrushEachShowsNothingAndStillEndsOutOfView)
     EXPECT_TRUE(collect().empty());
 }
 
+TEST_F(Effects, NegativeTimesCountAsNoneSoThatEachEffectStillEnds)
+{
+    runScript(R"(
+        Tactical.spawnSpriteEffect("red", tile(6, 3), 0, 0, 1, 1, -1, -200);
+        Tactical.spawnIconEffect("red", tile(6, 3), 0, 0, 1, -1, -1, -1, still);
+        Tactical.spawnAttackEffect("red", tile(6, 3), 0, 0, 100, -100, -1, still, -1, still);
+        Tactical.spawnParticleEffect(["red"], tile(6, 3), -1, 1, 1, 100, [{ LifeTimeMin = 0.1, LifeTimeMax = 0.1 }]);)");
+    EXPECT_EQ(collect().size(), 4u);
+    for (int frame = 0; frame < 4; ++frame)
+        world.frame(100ms);
+    EXPECT_TRUE(collect().empty());
+}
+
 TEST_F(Effects, ParticlesTakeTheirDefinitionsFromTheScript)
 {
     runScript(R"(

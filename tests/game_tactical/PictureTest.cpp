@@ -1,5 +1,9 @@
+#include "engine/scene/entity/ParticleEmitter.h"
 #include "game/settings/Records.h"
+#include "game/tactical/effects/ProjectileSprite.h"
 #include "tests/game_tactical/support/TacticalTest.h"
+
+#include <numeric>
 
 namespace test {
 namespace {
@@ -76,6 +80,75 @@ TEST_F(Picture, OfAHillyMapInTheFogIsRightFromBothSides)
         runScript(R"(tile(4, 4).getEntity().getSprite("mark").Visible = false)");
         saveScreenshot(world.frame(), side);
         runScript(R"(tile(4, 4).getEntity().getSprite("mark").Visible = true; camera.IsFlipped = true)");
+    }
+}
+
+constexpr std::string_view kStormyMap = R"(
+    Tactical.fillVisibility(1, true)
+    local weather = Tactical.getWeather()
+    local clouds = weather.createCloudSettings()
+    // Mist that lies anywhere on the map, so that some is always in view.
+    clouds.Type = CloudType.StaticFog
+    clouds.MinClouds = clouds.MaxClouds = 5
+    clouds.MinAlpha = clouds.MaxAlpha = 0.6
+    weather.buildCloudCover(clouds)
+    local rain = weather.createRainSettings()
+    rain.MinDrops = rain.MaxDrops = 120
+    rain.NumSplats = 40
+    rain.MinVelocity = rain.MaxVelocity = 900
+    weather.buildRain(rain)
+
+    local sparks = { LifeTimeMin = 3, LifeTimeMax = 3, ScaleMin = 0.5, ScaleMax = 0.8,
+        DirectionMin = createVec(-300, 200), DirectionMax = createVec(300, 500), VelocityMin = 1, VelocityMax = 1 }
+    Tactical.spawnParticleEffect(["spark", "chip"], tile(5, 1), 0, 40, 40, 100, [sparks])
+    Tactical.spawnProjectileEffect("rock", tile(2, 4), tile(10, -1), 1)
+)";
+
+std::size_t countDifferences(const render::Image& a, const render::Image& b)
+{
+    const auto differs = [](color x, color y) -> std::size_t { return x != y ? 1 : 0; };
+    return std::transform_reduce(a.getPixels().begin(), a.getPixels().end(), b.getPixels().begin(), std::size_t{0},
+                                 std::plus<>(), differs);
+}
+
+template <class Effect>
+bool isEffect(const scene::entity::IEntity& entity)
+{
+    return dynamic_cast<const Effect*>(&entity) != nullptr;
+}
+
+TEST_F(Picture, OfAStormShowsAProjectileParticlesCloudsAndRain)
+{
+    runScript(kStormyMap);
+    for (int frame = 0; frame < 8; ++frame) {
+        world.frame(std::chrono::milliseconds(40));
+        map->update();
+    }
+    const render::Image storm = world.frame(std::chrono::milliseconds(0));
+    saveScreenshot(storm, "tactical_storm");
+
+    scene::entity::EntityList effects;
+    map->getEffectsLayer().collect(effects);
+    using IsKind = bool (*)(const scene::entity::IEntity&);
+    const std::pair<const char*, IsKind> kinds[] = {{"projectile", &isEffect<game::tactical::ProjectileSprite>},
+                                                    {"particles", &isEffect<scene::entity::ParticleEmitter>},
+                                                    {"clouds", &isEffect<game::tactical::CloudSprite>},
+                                                    {"rain", [](const scene::entity::IEntity& entity) {
+                                                         return isEffect<game::tactical::RainSprite>(entity) ||
+                                                                isEffect<game::tactical::MirrorPlane>(entity);
+                                                     }}};
+    // Each kind shows: hidden, it takes a good many pixels of the picture with it.
+    for (const auto& [name, isKind] : kinds) {
+        SCOPED_TRACE(name);
+        const auto show = [&](bool isShown) {
+            for (const auto& entity : effects) {
+                if (isKind(*entity))
+                    entity->setFlag(scene::entity::EntityFlag::Rendered, isShown);
+            }
+        };
+        show(false);
+        EXPECT_GT(countDifferences(storm, world.frame(std::chrono::milliseconds(0))), 1000u);
+        show(true);
     }
 }
 

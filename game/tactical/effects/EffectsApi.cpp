@@ -21,7 +21,13 @@ using tools::makeIntrusive;
 namespace {
 
 using Name = std::string_view;
-using Milliseconds = std::uint32_t;
+/// As scripts give it: a time before now counts as none, or the effect would wait for ever.
+using Milliseconds = std::int32_t;
+
+std::uint32_t toDuration(Milliseconds milliseconds)
+{
+    return static_cast<std::uint32_t>(std::max(milliseconds, 0));
+}
 
 scene::Brush* getBrush(Name name)
 {
@@ -47,14 +53,15 @@ vec2f onScreen(const TacticalScene& map, float x, float y)
 void spawnSpriteEffect(TacticalScene& map, Name brush, const Tile& tile, float x, float y, float startScale,
                        float endScale, Milliseconds delay, Milliseconds fade)
 {
-    placeAbove(map, tile, {x, y},
-               makeIntrusive<FireAndForgetSprite>(getBrush(brush), startScale, endScale, delay, fade));
+    placeAbove(
+        map, tile, {x, y},
+        makeIntrusive<FireAndForgetSprite>(getBrush(brush), startScale, endScale, toDuration(delay), toDuration(fade)));
 }
 
 void spawnIconEffect(TacticalScene& map, Name brush, const Tile& tile, float x, float y, float scale,
                      Milliseconds fadeIn, Milliseconds hold, Milliseconds fadeOut, vec2f velocity)
 {
-    const DriftingSprite::Timing timing{fadeIn, hold, fadeOut};
+    const DriftingSprite::Timing timing{toDuration(fadeIn), toDuration(hold), toDuration(fadeOut)};
     const auto icon = makeIntrusive<IconSprite>(getBrush(brush), timing, velocity);
     icon->getSprite().setScale(scale);
     placeAbove(map, tile, onScreen(map, x, y), icon);
@@ -64,9 +71,10 @@ void spawnAttackEffect(TacticalScene& map, Name brush, const Tile& tile, float x
                        Milliseconds hold, Milliseconds fadeOut, vec2f firstVelocity, Milliseconds switchDelay,
                        vec2f secondVelocity)
 {
-    const DriftingSprite::Timing timing{fadeIn, hold, fadeOut};
-    placeAbove(map, tile, onScreen(map, x, y),
-               makeIntrusive<AttackSprite>(getBrush(brush), timing, firstVelocity, switchDelay, secondVelocity));
+    const DriftingSprite::Timing timing{toDuration(fadeIn), toDuration(hold), toDuration(fadeOut)};
+    placeAbove(
+        map, tile, onScreen(map, x, y),
+        makeIntrusive<AttackSprite>(getBrush(brush), timing, firstVelocity, toDuration(switchDelay), secondVelocity));
 }
 
 std::int32_t spawnProjectileEffect(TacticalScene& map, Name brush, Tile& from, Tile& to, float scale)
@@ -126,7 +134,7 @@ void spawnParticleEffect(TacticalScene& map, const Object& brushNames, const Til
                            readStage);
 
     map.getEffectsLayer().add(emitter);
-    emitter->start(delay);
+    emitter->start(toDuration(delay));
 }
 
 void spawnCentredParticleEffect(TacticalScene& map, const Object& brushNames, const Tile& tile, Milliseconds delay,
