@@ -151,8 +151,10 @@ TEST_F(Soak, WhatTheProcessHoldsStaysFlat)
         }
         if (round + 1 == kWarmUpRounds || (s_isSmokeTest && round == 0))
             settled = soak::measureHoldings();
-        if ((round + 1) % kWarmUpRounds == 0)
+        if ((round + 1) % kWarmUpRounds == 0) {
             std::printf("after round %3d: %s\n", round + 1, soak::describe(soak::measureHoldings()).c_str());
+            std::fflush(stdout);
+        }
     }
 
     const soak::Holdings last = soak::measureHoldings();
