@@ -87,7 +87,11 @@ TEST(Program, TakesRealInputAndPausesSoundWithoutTheFocus)
     ASSERT_TRUE(game.waitForLog("music on"));
     EXPECT_EQ(test::xdotool({"getwindowname", test::findGameWindow()}), "Korvath - First Light\n");
     test::focusGameWindow();
-    test::pressKey("ctrl+q");
+    // As a hand does it: "ctrl+q" lets go of Control first, and when the frame polls Q's press and release together,
+    // only the release is delivered, without Control by then.
+    test::xdotool({"keydown", "ctrl"});
+    test::pressKey("q");
+    test::xdotool({"keyup", "ctrl"});
     ASSERT_TRUE(game.waitForLog("control Q"));
     test::unfocusGameWindow();
     ASSERT_TRUE(game.waitForLog("music off"));
