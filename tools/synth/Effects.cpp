@@ -1,6 +1,7 @@
 #include "tools/synth/Instruments.h"
 #include "tools/synth/Recordings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
