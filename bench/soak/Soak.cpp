@@ -12,6 +12,7 @@
 
 #include <epoxy/gl.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string_view>
@@ -38,6 +39,10 @@ constexpr std::array<vec2i, 2> kVideoModes{{{1280, 720}, {1920, 1080}}};
 
 /// What memory may grow by over the rounds after the warm-up, for the allocator's own bookkeeping.
 constexpr std::int64_t kResidentSlackKiB = 16 * 1024;
+/// Blocks from this size on are mapped, and given back when freed. Left to itself, the allocator raises the bound
+/// after the first such block is freed, and then keeps freed window-sized buffers in its heap: resident memory would
+/// grow with each change of video mode for a while without anything being leaked.
+constexpr int kMappedBlockBytes = 1 << 20;
 
 /// Both sides fight with the sample's own pieces, skills and opponent; the bearers only strike back.
 constexpr std::string_view kBattle = R"(
@@ -175,6 +180,7 @@ int main(int argc, char** argv)
         s_isSmokeTest = true;
         --argc;
     }
+    mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes);
     testing::InitGoogleMock(&argc, argv);
     test::isolateProcess();
     return RUN_ALL_TESTS();
