@@ -4,10 +4,12 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_CXX_SCAN_FOR_MODULES OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+# Designated initialisers leave members out on purpose.
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+                    -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Designated initialisers leave members out on purpose, and GCC 12 sees overlaps in std::string that are none.
-    add_compile_options(-Wno-missing-field-initializers -Wno-restrict)
+    # GCC 12 sees overlaps in std::string that are none.
+    add_compile_options(-Wno-restrict)
 endif()
 
 # Both only make the build faster.

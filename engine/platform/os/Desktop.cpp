@@ -15,7 +15,7 @@ struct Desktop::Connection {
 Desktop::Desktop()
 {
     if (Display* display = XOpenDisplay(nullptr))
-        m_connection = std::make_unique<Connection>(display);
+        m_connection.reset(new Connection{display});
 }
 
 Desktop::~Desktop()

@@ -89,7 +89,7 @@ public:
 private:
     friend Function;
     friend struct MachineHandlers;
-    friend detail::ClassRecord& detail::createClass(TypeInfo&, std::string_view, const PayloadTraits&);
+    friend detail::ClassRecord& detail::createClass(detail::TypeInfo&, std::string_view, const detail::PayloadTraits&);
 
     std::optional<Object> callPushed(int argumentCount);
 

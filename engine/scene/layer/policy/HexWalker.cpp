@@ -2,7 +2,7 @@
 
 #include "engine/scene/Scene.h"
 
-#include <ranges>
+#include <span>
 
 namespace kro::scene::layer::policy {
 
@@ -60,8 +60,10 @@ HexWalker::HexWalker(const Scene* scene, Memory& memory, vec2i start, TileCallba
 HexWalker::~HexWalker()
 {
     if (isGridIntact()) {
-        for (const SavedMarks& saved : std::span(m_memory.savedMarks).subspan(m_firstSavedMarks) | std::views::reverse)
-            saved.tile->m_marks = saved.marks;
+        // Last first, so that a tile saved twice gets its oldest marks back.
+        const std::span<const SavedMarks> saved = std::span(m_memory.savedMarks).subspan(m_firstSavedMarks);
+        for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry)
+            entry->tile->m_marks = entry->marks;
     }
     m_memory.savedMarks.resize(m_firstSavedMarks);
     m_memory.steps.resize(m_firstStep);
