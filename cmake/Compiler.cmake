@@ -31,7 +31,17 @@ if(KORVATH_SANITIZERS)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-maybe-uninitialized)
     endif()
+endif()
 
+# With clang, every module is instrumented for libFuzzer and tests/fuzz builds its targets as fuzzers (tools/fuzz.sh).
+option(KORVATH_FUZZ "Build the fuzz targets for libFuzzer; needs clang" OFF)
+if(KORVATH_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(KORVATH_SANITIZERS OR KORVATH_FUZZ)
     add_library(sanitizer_options OBJECT cmake/sanitizers/Options.cpp)
     link_libraries($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:sanitizer_options>)
 endif()
