@@ -5,10 +5,18 @@
 
 #include <gmock/gmock.h>
 
-#include <atomic>
+#include <unistd.h>
+
+#include <array>
 #include <condition_variable>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <thread>
+
+// Present when the program runs under a sanitizer, which then reports the crash itself before it calls back.
+extern "C" [[gnu::weak]] void
+__sanitizer_set_death_callback(void (*callback)()); // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 
@@ -68,6 +76,37 @@ private:
     std::thread m_thread;
 };
 
+/// The target being swept, kept where a crash handler can still read it.
+std::array<char, 256> s_currentTarget{};
+
+void nameTheCurrentTarget()
+{
+    constexpr std::string_view kPrefix = "The process ended while sweeping ";
+    (void)!write(STDERR_FILENO, kPrefix.data(), kPrefix.size());
+    (void)!write(STDERR_FILENO, s_currentTarget.data(), strnlen(s_currentTarget.data(), s_currentTarget.size()));
+    (void)!write(STDERR_FILENO, ".\n", 2);
+}
+
+[[noreturn]] void onFatalSignal(int received)
+{
+    nameTheCurrentTarget();
+    std::signal(received, SIG_DFL);
+    std::raise(received);
+    std::_Exit(EXIT_FAILURE);
+}
+
+/// So that a crash says which target caused it. A sanitizer handles the faults itself, but not an abort.
+void reportCrashesByTarget()
+{
+    std::signal(SIGABRT, onFatalSignal);
+    if (__sanitizer_set_death_callback) {
+        __sanitizer_set_death_callback(nameTheCurrentTarget);
+        return;
+    }
+    for (const int signal : {SIGSEGV, SIGFPE, SIGBUS, SIGILL})
+        std::signal(signal, onFatalSignal);
+}
+
 /// When the sweep of the current target began.
 std::chrono::steady_clock::time_point s_targetStart;
 
@@ -113,6 +152,7 @@ struct ScriptSweepTest : testing::Test, test::Game {
 TEST_F(ScriptSweepTest, EveryPublishedCallEndsInAResultOrAScriptError)
 {
     startWithEvents();
+    reportCrashesByTarget();
     Watchdog watchdog;
     const std::int64_t memoryAtStart = getResidentBytes();
 
@@ -130,6 +170,8 @@ TEST_F(ScriptSweepTest, EveryPublishedCallEndsInAResultOrAScriptError)
     for (int index = 0; index < count; ++index) {
         const auto name = sweep.getFunction("getName")(index).as<std::string>();
         watchdog.arm(name);
+        s_currentTarget.fill('\0');
+        name.copy(s_currentTarget.data(), s_currentTarget.size() - 1);
         s_targetStart = std::chrono::steady_clock::now();
         const std::optional<script::Object> made = sweep.getFunction("run").tryCall(index);
         ASSERT_TRUE(made) << name << " raised an error that no script could catch";

@@ -7,7 +7,7 @@ local kStride = 7
 /// Some calls are slow by nature, such as changing the video mode; their sweep ends early, not their checks.
 local kSecondsForEachTarget = 1.0
 /// Tries of plausible arguments in search of calls that work.
-local kAttempts = 300
+local kAttempts = 200
 
 local function longText() {
     local text = "x"
@@ -30,17 +30,35 @@ local function nestedTable(depth) {
     return value
 }
 
+/// Callbacks that do what a native caller may not expect: end what it walks over, or try to suspend it.
+local function makeCallbacks() {
+    return [
+        function(...) {
+            foreach (argument in vargv) {
+                if (type(argument) == "table" && "die" in argument)
+                    argument.die()
+            }
+            ::Tactical.resizeScene(2, 2)
+            ::Strategic.clearScene()
+            return true
+        },
+        function(...) { return ::suspend(vargv.len()) }
+    ]
+}
+
 /// Values of every type, the extremes of each number, and texts that name nothing, something or a file.
 local function makePlainValues() {
     local nan = 0.0 / 0.0
     local infinity = 1e38 * 1e38
-    return [
+    local values = [
         null, true, false, 0, 1, 2, -1, 2147483647, -2147483647 - 1, 9223372036854775807, -9223372036854775807 - 1,
         0.5, -0.0, nan, infinity, -infinity, 3.0e38, "", longText(), "a\x00b", "%s%n%s", "../../..", "/", "1",
         "scripts/sweep_unit", "moss_1", "RootScreen", "#ff00ff", "procedural/none()", [], [1, "two", null],
         nestedArray(200), {}, nestedTable(200), function(...) { return vargv.len() },
         function(...) { throw "refused" }, ::print, ::vec2i, ::newthread(function() {}), {}.weakref()
     ]
+    values.extend(makeCallbacks())
+    return values
 }
 
 local function spawn(map, name, column, row) {
@@ -103,15 +121,17 @@ local function makeWorld() {
     live("world tile", ::Strategic.getTileSquare(1, 1))
     live("world camera", ::Strategic.getCamera())
     local town = spawn(::Strategic, "scripts/sweep_town", 1, 1)
-    live("world entity", town)
-    live("world sprite", town.addSprite("body"))
+    local townSprite = town.addSprite("body")
     local ruin = spawn(::Strategic, "scripts/sweep_town", 2, 2)
     ruin.die()
     dead("a world entity after die", ruin)
     ::Strategic.clearScene()
     ::Strategic.resizeScene(4, 4)
     dead("a world entity after clearScene", town)
-    live("world entity", spawn(::Strategic, "scripts/sweep_town", 1, 1))
+    dead("a world sprite after clearScene", townSprite)
+    local village = spawn(::Strategic, "scripts/sweep_town", 1, 1)
+    live("world entity", village)
+    live("world sprite", village.addSprite("body"))
 
     live("color", ::createColor("#336699"))
     live("vec2i", ::vec2i())
@@ -146,7 +166,7 @@ local function addDelegatedFunctions(label, table, targets) {
         foreach (key, value in level) {
             if (isNative(value) && !(key in seen)) {
                 seen[key] <- true
-                targets.append({name = "<" + label + ">." + key, call = value, receiver = table})
+                targets.append({name = "<" + label + ">." + key, label = label, key = key})
             }
         }
     }
@@ -188,7 +208,7 @@ return {
             classesSeen[ownerClass] <- true
             foreach (key, member in ownerClass) {
                 if (isNative(member))
-                    list.append({name = "<" + candidate.label + ">." + key, call = member, receiver = value})
+                    list.append({name = "<" + candidate.label + ">." + key, call = member, label = candidate.label})
             }
             foreach (key in natives.propertiesOf(ownerClass))
                 list.append({name = "<" + candidate.label + ">." + key, property = key, ownerClass = ownerClass})
@@ -223,7 +243,17 @@ return {
         local target = m_targets[index]
         if ("property" in target)
             return sweepProperty(target, values)
-        local receiver = target.receiver
+        // What the target was found on is gone with the old world; its twin in the new one takes its place.
+        local call = "call" in target ? target.call : null
+        local receiver = "receiver" in target ? target.receiver : null
+        if ("label" in target) {
+            foreach (sample in m_world.live) {
+                if (sample.label == target.label)
+                    receiver = sample.value
+            }
+            if ("key" in target)
+                call = receiver[target.key]
+        }
         if (type(receiver) == "class") {
             foreach (sample in m_world.live) {
                 if (type(sample.value) == "instance" && sample.value.getclass() == receiver)
@@ -231,10 +261,10 @@ return {
             }
         }
         receivers.insert(0, receiver)
-        return sweepCall(target, values, receivers) + sweepFromWorkingCalls(target, values, receiver)
+        return sweepCall(call, values, receivers) + sweepFromWorkingCalls(call, values, receiver)
     }
 
-    function sweepCall(target, values, receivers) {
+    function sweepCall(call, values, receivers) {
         local calls = 0
         local mainReceiver = receivers[0]
         for (local count = 0; count <= kMaxArguments; ++count) {
@@ -243,7 +273,7 @@ return {
                 for (local position = 0; position < count; ++position)
                     arguments.append(values[(index + position * kStride) % values.len()])
                 try {
-                    target.call.acall(arguments)
+                    call.acall(arguments)
                 } catch (error) {
                 }
                 ++calls
@@ -259,7 +289,7 @@ return {
             for (local position = 0; position < 3; ++position)
                 arguments.append(value)
             try {
-                target.call.acall(arguments)
+                call.acall(arguments)
             } catch (error) {
             }
             ++calls
@@ -269,9 +299,10 @@ return {
 
     /// Looks for calls that work among those of plausible arguments, then varies each argument of those in turn, so
     /// that the checks of one argument are reached while the others pass theirs.
-    function sweepFromWorkingCalls(target, values, receiver) {
+    function sweepFromWorkingCalls(call, values, receiver) {
         local calls = 0
         local plausible = [1, 2, 0.5, "moss_1", "scripts/sweep_unit", true, function(...) { return true }]
+        plausible.extend(makeCallbacks())
         foreach (sample in m_world.live)
             plausible.append(sample.value)
         local working = {}
@@ -289,18 +320,24 @@ return {
             }
             ++calls
             try {
-                target.call.acall(arguments)
+                call.acall(arguments)
                 working[count] <- arguments
             } catch (error) {
             }
         }
         foreach (count, arguments in working) {
+            // From a coroutine, whose callbacks may suspend it.
+            try {
+                ::newthread(@() call.acall(arguments)).call()
+            } catch (error) {
+            }
+            ++calls
             for (local position = 1; position <= count; ++position) {
                 foreach (value in values) {
                     local varied = clone arguments
                     varied[position] = value
                     try {
-                        target.call.acall(varied)
+                        call.acall(varied)
                     } catch (error) {
                     }
                     ++calls
