@@ -1,9 +1,6 @@
 // Finds what the engine and the game publish, in the running machine, so that what is bound later is found too.
 // Returns a table of two functions; see Published.h.
 
-// Every class of the binding layer has these; they are how instances work, not members a script would call by name.
-local kMachinery = {["constructor"] = true, _get = true, _set = true, _cloned = true}
-
 local function isPlainTable(value) {
     return type(value) == "table"
 }
@@ -23,8 +20,6 @@ addMembers = function(ownerName, owner, classes, entries) {
     }
     local parent = owner.getbase()
     foreach (key, value in owner) {
-        if (key in kMachinery)
-            continue
         if (parent && key in parent && parent[key] == value)
             continue
         entries.append({name = ownerName + "." + key, owner = owner, key = key, value = value, isProperty = false})
@@ -36,6 +31,23 @@ addMembers = function(ownerName, owner, classes, entries) {
     }
 }
 
+local function isNative(value) {
+    return type(value) == "function" && value.getinfos().native
+}
+
+/// What the engine adds to a table that a script made, as it does to the root state: its functions and the texts that
+/// name the instance. What the script wrote itself is not published.
+local function listEngineSlots(table) {
+    local keys = []
+    if (!isPlainTable(table))
+        return keys
+    foreach (key, value in table) {
+        if (type(key) == "string" && (isNative(value) || type(value) == "string"))
+            keys.append(key)
+    }
+    return keys.filter(@(index, key) isNative(table[key])).len() > 0 ? keys : []
+}
+
 return {
     /// Everything published: the globals of the root and the constant table that `standard` (a bare machine's names)
     /// and `own` (what the game's scripts define) lack, then the members of the tables and classes among them.
@@ -44,14 +56,19 @@ return {
         foreach (where in [getroottable(), getconsttable()]) {
             local names = []
             foreach (key, value in where) {
-                if (!(key in standard) && !(key in own))
+                if (!(key in standard) && (!(key in own) || listEngineSlots(value).len() > 0))
                     names.append(key)
             }
             names.sort()
             foreach (key in names) {
                 local value = where[key]
                 entries.append({name = key, owner = where, key = key, value = value, isProperty = false})
-                if (isPlainTable(value) || type(value) == "class")
+                if (key in own) {
+                    foreach (slot in listEngineSlots(value)) {
+                        entries.append({name = key + "." + slot, owner = value, key = slot, value = value[slot],
+                                        isProperty = false})
+                    }
+                } else if (isPlainTable(value) || type(value) == "class")
                     addMembers(key, value, classes, entries)
             }
         }

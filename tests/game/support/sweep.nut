@@ -159,10 +159,10 @@ local function isNative(value) {
     return type(value) == "function" && value.getinfos().native
 }
 
-/// The native functions that a table reaches through its delegates, as entities and states have them.
-local function addDelegatedFunctions(label, table, targets) {
+/// The native functions that the engine put into a table, or into the levels below it, as entities and states have.
+local function addTableFunctions(label, table, targets) {
     local seen = {}
-    for (local level = table.getdelegate(); level; level = level.getdelegate()) {
+    for (local level = table; level; level = level.getdelegate()) {
         foreach (key, value in level) {
             if (isNative(value) && !(key in seen)) {
                 seen[key] <- true
@@ -189,7 +189,9 @@ return {
         foreach (entry in published) {
             if (entry.isProperty) {
                 list.append({name = entry.name, property = entry.key, ownerClass = entry.owner})
-            } else if (isNative(entry.value)) {
+            } else if (isNative(entry.value) && entry.owner != ::RootState) {
+                // The root state's functions are those of every state, and are swept on a child: ending the root would
+                // end the game.
                 list.append({name = entry.name, call = entry.value, receiver = entry.owner})
             }
             if (type(entry.value) == "class")
@@ -199,7 +201,7 @@ return {
         foreach (candidate in m_world.live) {
             local value = candidate.value
             if (type(value) == "table") {
-                addDelegatedFunctions(candidate.label, value, list)
+                addTableFunctions(candidate.label, value, list)
                 continue
             }
             if (type(value) != "instance" || value.getclass() in classesSeen)
