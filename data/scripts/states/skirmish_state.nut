@@ -1,11 +1,15 @@
 // The fight for one beacon: the player's orders, the turns, and the end. It tells the world its outcome.
 SkirmishState <- inherit("scripts/states/map_state", {
-    m = { ScreenName = "SkirmishScreen", Site = null, Panel = null, Planner = null, Round = 0, Outcome = null },
+    m = {
+        ScreenName = "SkirmishScreen", Site = null, Panel = null, Planner = null, Opponent = null, Round = 0,
+        Outcome = null,
+    },
 
     function begin(site) {
         m.Map = Tactical;
         m.Site = site;
         m.Planner = new("scripts/skirmish/planner");
+        m.Opponent = new("scripts/skirmish/opponent"); // a running generator does not keep its `this` alive
         Battle.begin(site);
         Settings.getTempGameplaySettings().ShowOverlayStats = true;
 
@@ -129,7 +133,7 @@ SkirmishState <- inherit("scripts/states/map_state", {
     function playGolems() {
         announce("The golems stir");
         yield 600;
-        yield new("scripts/skirmish/opponent").playTurn();
+        yield m.Opponent.playTurn();
         if (!Battle.isDecided())
             beginRound();
     }
