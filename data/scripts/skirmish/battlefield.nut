@@ -20,7 +20,7 @@ Battlefield <- {
             getTile(place).Properties.set("Start", true);
         foreach (place in GolemPlaces)
             getTile(place).Properties.set("Start", true);
-        m.Beacon = Tactical.spawnEntity("scripts/pieces/beacon", getTile(BeaconPlace).Coords);
+        m.Beacon = Tactical.spawnEntity("scripts/pieces/tower", getTile(BeaconPlace).Coords);
 
         foreach (tile in m.Tiles)
             decorate(tile, shape(tile));

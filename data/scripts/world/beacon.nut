@@ -1,3 +1,4 @@
+// A site on the world map: its tower, and the sign of who holds it.
 Beacon <- {
     m = { Site = null, IsLit = false },
 

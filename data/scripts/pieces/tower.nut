@@ -1,4 +1,6 @@
-Beacon <- inherit("scripts/pieces/obstacle", {
+// The tower on the knoll of a skirmish: an obstacle like any other, until a victory lights it. Class names are
+// the files' names and must not repeat, so it is not called a beacon like the world map's.
+Tower <- inherit("scripts/pieces/obstacle", {
     function onInit() {
         become("beacon");
     }
