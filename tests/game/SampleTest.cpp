@@ -67,6 +67,7 @@ public:
     [[nodiscard]] Point mapHeading() const { return at(0.75 * rem(), 2.5 * rem()); }
     /// The left border of the skirmish's panel of the selected piece.
     [[nodiscard]] Point piecePanel() const { return at(m_width / 2.0 - 17.5 * rem(), m_height - 4.3 * rem()); }
+    [[nodiscard]] Point retreat() const { return at(m_width - 6 * rem(), m_height - 5.1 * rem()); }
     /// The panel's gauge of actions, at the share `part` of its length.
     [[nodiscard]] Point actionsGauge(double part) const
     {
@@ -195,7 +196,7 @@ private:
     std::size_t m_position = 0;
 };
 
-TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmish)
+TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmishAndBack)
 {
     test::GameProcess game(test::Content::Sample);
     LogReader log(game);
@@ -253,6 +254,9 @@ TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmish)
     EXPECT_THAT(log.waitFor("Round 2: Your turn."), ContainsRegex("(Brute|Hurler) (moves to|uses)"))
         << "The golems did nothing.";
 
+    // Leaving the skirmish counts as a defeat, and the world goes on.
+    window->click(layout.retreat());
+    log.waitFor("Showing WorldScreen.");
     test::pressKey("Escape");
     log.waitFor("Showing OptionsScreen.");
     ASSERT_TRUE(window->waitForColour(layout.back(), kPrimaryButton));
