@@ -22,6 +22,7 @@ WorldState <- inherit("scripts/states/map_state", {
 
     function onShow() {
         MapState.onShow();
+        m.Marker.point(null); // nothing is hovered until the pointer moves again
         Music.crossfade("music/world.music", 2000);
         Sound.playAtmosphere("sounds/marsh.ogg", 2.0);
         illuminate();
