@@ -27,6 +27,10 @@ if(KORVATH_SANITIZERS)
     add_compile_options(-fsanitize=${KORVATH_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=${KORVATH_SANITIZERS})
+    # The program exports its symbols, as a library's link flags ask, so the browser's libraries would call our
+    # instrumented copies of the standard library's inline functions on their own objects, whose types the vptr check
+    # cannot know.
+    add_compile_options(-fvisibility-inlines-hidden)
     # Instrumented code makes this analysis report values that are in fact set.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-maybe-uninitialized)

@@ -110,6 +110,8 @@ class GameWindow {
 public:
     GameWindow(int width, int height) : m_display(XOpenDisplay(nullptr), XCloseDisplay)
     {
+        // By default, an X error would end the test at once, without a word of what it was waiting for.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         Geometry geometry;
         if (!test::waitUntil([&] {
                 m_id = test::findGameWindow();
@@ -123,6 +125,7 @@ public:
         test::focusGameWindow();
     }
 
+    /// All -1 once the window has gone.
     [[nodiscard]] Colour at(Point point) const
     {
         XImage* image = XGetImage(m_display.get(), std::stoul(m_id), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
