@@ -12,8 +12,10 @@
 #include <X11/Xutil.h>
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+#include <map>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -39,7 +41,7 @@ constexpr Colour kActionsGauge{242, 184, 75};
 constexpr Colour kEmptyGauge{43, 58, 69};
 constexpr Colour kAttackPointer{254, 217, 140};
 
-/// Where the pages put things in a window of this height.
+/// Where the pages put things in a window of this size.
 class Layout {
 public:
     Layout(int width, int height) : m_width(width), m_height(height) {}
