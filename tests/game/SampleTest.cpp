@@ -37,6 +37,7 @@ struct Colour {
 // Picked from the sample's style sheet and art.
 constexpr Colour kBrass{138, 109, 60};         // the border of every card
 constexpr Colour kPrimaryButton{241, 180, 90}; // the middle of an amber button
+constexpr Colour kAmber{255, 196, 101};
 constexpr Colour kActionsGauge{242, 184, 75};
 constexpr Colour kEmptyGauge{43, 58, 69};
 constexpr Colour kAttackPointer{254, 217, 140};
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] Point apply() const { return inOptions(16.5, 18.25); }
     [[nodiscard]] Point back() const { return inOptions(35, 28.25); }
     [[nodiscard]] Point quitGame() const { return inOptions(7, 28.25); }
+    /// Its knob when it is on.
+    [[nodiscard]] Point hardwareCursorSwitch() const { return inOptions(43.25, 20.25); }
 
     /// The left border of the card in the top left corner of both maps.
     [[nodiscard]] Point mapHeading() const { return at(0.75 * rem(), 2.5 * rem()); }
@@ -139,16 +142,18 @@ public:
                 static_cast<int>(pixel & 0xff)};
     }
 
-    /// Or at least close to it.
-    [[nodiscard]] bool waitForColour(Point point, Colour colour) const
+    /// Or at least something close to it.
+    [[nodiscard]] bool shows(Point point, Colour colour) const
     {
         constexpr int kTolerance = 24;
-        return test::waitUntil([&] {
-            const Colour seen = at(point);
-            return std::abs(seen.red - colour.red) + std::abs(seen.green - colour.green) +
-                       std::abs(seen.blue - colour.blue) <=
-                   kTolerance;
-        });
+        const Colour seen = at(point);
+        return std::abs(seen.red - colour.red) + std::abs(seen.green - colour.green) +
+                   std::abs(seen.blue - colour.blue) <=
+               kTolerance;
+    }
+    [[nodiscard]] bool waitForColour(Point point, Colour colour) const
+    {
+        return test::waitUntil([&] { return shows(point, colour); });
     }
 
     /// The mean of the three channels over a square around the point.
@@ -214,7 +219,7 @@ TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmishAndBack)
     ASSERT_TRUE(window->waitForColour(small.titleButton(0), kPrimaryButton));
     window->click(small.titleButton(1));
     log.waitFor("Showing OptionsScreen.");
-    ASSERT_TRUE(window->waitForColour(small.back(), kPrimaryButton));
+    ASSERT_TRUE(window->waitForColour(small.hardwareCursorSwitch(), kAmber)) << "The screen knows no settings.";
     window->click(small.nextSize());
     window->click(small.apply());
     log.waitFor("The picture is now 1280 x 720.");
@@ -231,7 +236,10 @@ TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmishAndBack)
     ASSERT_TRUE(window->waitForColour(layout.titleButton(0), kPrimaryButton));
     window->click(layout.titleButton(0));
     log.waitFor("Showing WorldScreen.");
-    ASSERT_TRUE(window->waitForColour(layout.mapHeading(), kBrass));
+    // The title's picture would take the click until it is gone.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return window->shows(layout.mapHeading(), kBrass) && !window->shows(layout.titleButton(0), kPrimaryButton);
+    }));
     window->click(kHeronMere);
     log.waitFor("Showing SkirmishScreen.");
     log.waitFor("Round 1: Your turn.");
