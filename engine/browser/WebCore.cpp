@@ -86,7 +86,7 @@ unsigned WebCore::deliver()
 {
     unsigned answers = 0;
     // By index: a callback may create a view.
-    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+    for (std::size_t i = 0; i < m_pages.size(); ++i) { // NOLINT(modernize-loop-convert): the list may grow
         if (const auto page = m_pages[i].lock())
             answers += page->deliver();
     }

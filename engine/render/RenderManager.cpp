@@ -136,7 +136,7 @@ const ShaderProgram* RenderManager::getProgram(const std::string& vertexPath, co
 void RenderManager::addContext(tools::TIntrusiveSmartPointer<Context> context)
 {
     const std::uint64_t key = context->getKey();
-    m_contexts.try_emplace(key, std::move(context));
+    m_contexts.emplace(key, std::move(context));
 }
 
 Context* RenderManager::findContext(std::uint64_t key) const

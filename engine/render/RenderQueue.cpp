@@ -55,7 +55,7 @@ void RenderQueue::sort()
     const auto sortBy = [this](auto getKey) {
         const auto isDrawnBefore = [&getKey](const Entry& a, const Entry& b) {
             const auto order = getKey(a) <=> getKey(b);
-            return order != 0 ? order > 0 : a.sequence < b.sequence;
+            return std::is_neq(order) ? std::is_gt(order) : a.sequence < b.sequence;
         };
         if (!std::ranges::is_sorted(m_entries, isDrawnBefore))
             std::ranges::sort(m_entries, isDrawnBefore);

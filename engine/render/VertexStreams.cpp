@@ -85,8 +85,10 @@ bool VertexStreams::bind(Attribute attribute, std::uint32_t location) const
         else if constexpr (std::integral<Element>)
             glVertexAttribIPointer(location, 1, std::is_signed_v<Element> ? GL_BYTE : GL_UNSIGNED_BYTE, 0,
                                    stream.data());
+        else if constexpr (std::same_as<Element, float>)
+            glVertexAttribPointer(location, 1, GL_FLOAT, GL_FALSE, 0, stream.data());
         else
-            glVertexAttribPointer(location, sizeof stream[0] / sizeof(float), GL_FLOAT, GL_FALSE, 0, stream.data());
+            glVertexAttribPointer(location, sizeof(Element) / sizeof(float), GL_FLOAT, GL_FALSE, 0, stream.data());
         return true;
     };
 

@@ -45,7 +45,8 @@ public:
     template <class T>
     void registerType(std::string extension)
     {
-        registerFactory(std::move(extension), [](std::string name) { return std::make_unique<T>(std::move(name)); });
+        Factory factory = [](std::string name) { return std::make_unique<T>(std::move(name)); };
+        registerFactory(std::move(extension), std::move(factory));
     }
 
     /// Finds or makes the resource; null when its factory declines, a critical error when it has none.

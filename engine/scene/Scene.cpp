@@ -73,7 +73,7 @@ void Scene::render()
     m_isRendering = true;
     const tools::ScopeExit finish([this] { m_isRendering = false; });
 
-    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+    for (std::size_t i = 0; i < m_layers.size(); ++i) { // NOLINT(modernize-loop-convert): layers may join meanwhile
         if (m_layers[i].layer->isVisible())
             renderLayer(*m_layers[i].layer, *m_layers[i].camera);
     }
@@ -88,7 +88,7 @@ void Scene::renderLayer(layer::ILayer& layer, Camera& camera)
         render::RenderManager::instance().renderQueue(*m_queue);
 }
 
-void Scene::addLayer(layer::LayerPtr layer, CameraPtr camera, std::string name)
+void Scene::addLayer(const layer::LayerPtr& layer, const CameraPtr& camera, std::string name)
 {
     assert(layer && camera);
     m_layers.push_back({layer, camera, std::move(name)});
@@ -101,8 +101,12 @@ void Scene::resize(std::int32_t width, std::int32_t height)
 {
     if (width < 0 || height < 0 || width > kMaxGridSide || height > kMaxGridSide || width * height > kMaxTileCount)
         throw tools::Exception("Scene", tools::concat("A scene cannot be ", width, " by ", height, " tiles."));
+    replaceGrid({width, height});
+}
 
-    Tiles tiles = createMissingTiles({width, height});
+void Scene::replaceGrid(vec2i size)
+{
+    Tiles tiles = createMissingTiles(size);
     tiles.takeCellsFrom(m_tiles);
     // The tiles that are cut away live to the end of this call: entities that leave with them may still look at them.
     std::swap(tiles, m_tiles);
@@ -134,16 +138,16 @@ void Scene::setGridStride(std::int32_t stride)
 
 void Scene::clear()
 {
-    for (std::size_t i = 0; i < m_layers.size(); ++i)
+    for (std::size_t i = 0; i < m_layers.size(); ++i) // NOLINT(modernize-loop-convert): layers may join meanwhile
         m_layers[i].layer->clear();
-    resize(0, 0);
+    replaceGrid({0, 0});
 }
 
 void Scene::publishGrid()
 {
     ++m_gridRevision;
     m_tiles.assignCoordinates();
-    for (std::size_t i = 0; i < m_layers.size(); ++i)
+    for (std::size_t i = 0; i < m_layers.size(); ++i) // NOLINT(modernize-loop-convert): layers may join meanwhile
         m_layers[i].layer->resize(m_tiles.getSize(), m_tiles.getStride());
 }
 

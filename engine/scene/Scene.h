@@ -48,7 +48,7 @@ public:
     void render();
 
     /// Layers are drawn in the order in which they were added.
-    void addLayer(layer::LayerPtr layer, CameraPtr camera, std::string name);
+    void addLayer(const layer::LayerPtr& layer, const CameraPtr& camera, std::string name);
     [[nodiscard]] const std::vector<LayerEntry>& getLayers() const { return m_layers; }
 
     /// Takes the controller from any other scene. One that is added while the controllers run starts in the next frame.
@@ -88,6 +88,8 @@ public:
 
 private:
     void runControllers(float seconds);
+    /// The size is within the limits.
+    void replaceGrid(vec2i size);
     [[nodiscard]] Tiles createMissingTiles(vec2i size);
     void publishGrid();
     void renderLayer(layer::ILayer& layer, Camera& camera);

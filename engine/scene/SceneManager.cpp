@@ -48,7 +48,8 @@ Factory getFactory(const std::map<std::uint64_t, Factory>& factories, std::uint6
 template <class Visit>
 void forEachScene(const SceneManager::SceneList& scenes, Visit visit)
 {
-    for (std::size_t index = 0; index < scenes.size(); ++index) {
+    for (std::size_t index = 0; index < scenes.size(); ++index) { // NOLINT(modernize-loop-convert): scenes may join
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): keeps a scene that a script removes alive
         const tools::TOwnedPointer<Scene> scene = scenes[index];
         visit(*scene);
     }

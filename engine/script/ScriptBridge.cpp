@@ -48,7 +48,7 @@ bool ScriptBridge::hasClass() const
 void ScriptBridge::notify(void (IScriptBridgeListener::*event)(ScriptBridge&))
 {
     // By index: a listener may add another.
-    for (std::size_t index = 0; index < m_listeners.size(); ++index)
+    for (std::size_t index = 0; index < m_listeners.size(); ++index) // NOLINT(modernize-loop-convert): see above
         (m_listeners[index]->*event)(*this);
 }
 

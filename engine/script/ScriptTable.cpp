@@ -61,7 +61,7 @@ ScriptTable::ScriptTable(Table table, std::string className)
 
 Table ScriptTable::createInstanceTable() const
 {
-    const Table instance = cloneTable(classTable);
+    Table instance = cloneTable(classTable);
     const std::vector<Table> levels = levelsOf(instance);
 
     Table members;

@@ -16,6 +16,7 @@ IState::~IState()
 template <class Action>
 void IState::forEachChild(Action action)
 {
+    // NOLINTNEXTLINE(modernize-loop-convert): an action may add children, which wait for the next walk
     for (std::size_t index = 0, count = m_children.size(); index < count; ++index)
         action(*m_children[index]);
 }

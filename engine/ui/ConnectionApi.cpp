@@ -106,7 +106,7 @@ Object connectToUi(UIView& view, const std::string& hostName, const Object& valu
         return fail("Failed to connect to \"", hostName, "\". Reason: Host not found.");
 
     screen->invokeAsync("onConnection", convertVMValueToJS(value));
-    const script::Table connection = createConnection(screen->getRemoteId());
+    script::Table connection = createConnection(screen->getRemoteId());
     script::bind(connection).function("connectToModule", &connectToModule);
     return connection;
 }

@@ -32,7 +32,7 @@ std::vector<std::string> splitAtCommas(std::string_view text)
 
 void UIDataSource::registerHandler(std::string name, Handler handler)
 {
-    m_handlers.try_emplace(std::move(name), std::move(handler));
+    m_handlers.emplace(std::move(name), std::move(handler));
 }
 
 void UIDataSource::unregisterHandler(const std::string& name)

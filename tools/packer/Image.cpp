@@ -87,7 +87,7 @@ Image::Image(int width, int height) : m_width(width), m_height(height)
 {
     if (std::min(width, height) < 1 || std::max(width, height) > kMaxSidePx)
         throw std::runtime_error("the sides of an image must lie between 1 and " + std::to_string(kMaxSidePx));
-    m_pixels.resize(static_cast<std::size_t>(width * height));
+    m_pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
 Image Image::load(const std::filesystem::path& file)

@@ -52,7 +52,10 @@ public:
     Bytes encodePng() const;
 
 private:
-    std::size_t index(int x, int y) const { return static_cast<std::size_t>(y * m_width + x); }
+    std::size_t index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x);
+    }
 
     int m_width;
     int m_height;

@@ -5,6 +5,7 @@
 #include "tools/packer/Sheet.h"
 #include "tools/packer/Statement.h"
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -77,6 +78,7 @@ private:
         const auto [width, height] = statement.takeNumbers("cell", pairOf(m_source->width(), m_source->height()));
         const auto [column, row] = statement.takeNumbers("at", Pair{});
         std::vector<Image> cells;
+        cells.reserve(static_cast<std::size_t>(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
             cells.push_back(m_source->crop({(column + i) * width, row * height, width, height}));
         return cells;

@@ -63,6 +63,7 @@ int shelve(const std::vector<Slot*>& tallestFirst, int width)
 Image layOut(std::vector<Slot>& slots)
 {
     std::vector<Slot*> tallestFirst;
+    tallestFirst.reserve(slots.size());
     for (Slot& slot : slots)
         tallestFirst.push_back(&slot);
     std::ranges::stable_sort(tallestFirst, std::greater{}, [](const Slot* slot) { return slot->kept.height; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 namespace packer {
 namespace {
@@ -28,6 +29,11 @@ std::string Statement::takeOperand()
     std::string operand = m_words.front();
     m_words.erase(m_words.begin());
     return operand;
+}
+
+void Statement::rejectValue(const std::string& key, const std::string& text)
+{
+    throw std::runtime_error("bad value \"" + text + "\" for \"" + key + "\"");
 }
 
 void Statement::inherit(const Statement& defaults)

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <charconv>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ public:
         for (std::size_t i = 0; i < N && !text.empty(); ++i) {
             const auto [stop, error] = std::from_chars(next, end, numbers[i]);
             if (error != std::errc{} || (i + 1 == N ? stop != end : *stop != ','))
-                throw std::runtime_error("bad value \"" + text + "\" for \"" + key + "\"");
+                rejectValue(key, text);
             next = stop + 1;
         }
         return numbers;
@@ -52,6 +51,8 @@ public:
     void requireAllTaken() const;
 
 private:
+    [[noreturn]] static void rejectValue(const std::string& key, const std::string& text);
+
     std::string m_verb;
     std::vector<std::string> m_words;
 };

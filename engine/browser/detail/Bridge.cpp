@@ -242,7 +242,7 @@ bool Bridge::serveCallByCommand()
     return true;
 }
 
-void Bridge::serve(std::deque<IncomingCall>::iterator position)
+void Bridge::serve(const std::deque<IncomingCall>::iterator& position)
 {
     const IncomingCall incoming = std::move(*position);
     m_document->calls.erase(position);

@@ -148,7 +148,7 @@ private:
     void answer(const std::string& text);
     void serveCallsThrough(int document, int arrival);
     bool serveCallByCommand();
-    void serve(std::deque<IncomingCall>::iterator position);
+    void serve(const std::deque<IncomingCall>::iterator& position);
 
     void sendUnsent();
     Outcome awaitResult(int serial);

@@ -82,7 +82,7 @@ bool Context::serveRequest(const std::string& url)
     return serve(std::ranges::find(m_requests, url, &AssetRequest::getUrl));
 }
 
-bool Context::serve(Requests::iterator position)
+bool Context::serve(const Requests::iterator& position)
 {
     if (position == m_requests.end())
         return false;

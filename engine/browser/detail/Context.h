@@ -28,7 +28,7 @@ private:
     using Requests = std::deque<std::unique_ptr<AssetRequest>>;
 
     static void onRequest(WebKitURISchemeRequest* request, void* context);
-    bool serve(Requests::iterator position);
+    bool serve(const Requests::iterator& position);
 
     GlibPointer<WebKitWebContext> m_context;
     GlibPointer<WebKitSettings> m_settings;

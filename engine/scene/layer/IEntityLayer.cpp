@@ -44,6 +44,7 @@ void IEntityLayer::unfile(IEntity& entity)
     entity.m_placement.layer = nullptr;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): it takes the list, so the entities go when all have been told
 void IEntityLayer::dismiss(EntityList entities)
 {
     // All links go before anybody is told, or a script could ask the layer to remove what it no longer holds.

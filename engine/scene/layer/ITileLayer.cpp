@@ -42,7 +42,7 @@ ITileLayer::~ITileLayer()
     }
 }
 
-void ITileLayer::attachLayer(SubLayerPtr subLayer)
+void ITileLayer::attachLayer(const SubLayerPtr& subLayer)
 {
     assert(!subLayer->m_tileLayer);
     m_subLayers.push_back(subLayer);
@@ -60,7 +60,7 @@ void ITileLayer::beginEntityPass()
 
 void ITileLayer::renderTileEntities(render::Context& context, vec2i coords)
 {
-    for (std::size_t i = 0; i < m_subLayers.size(); ++i)
+    for (std::size_t i = 0; i < m_subLayers.size(); ++i) // NOLINT(modernize-loop-convert): drawing runs scripts
         m_subLayers[i]->drawTile(context, coords, m_entityPass);
 }
 
@@ -90,7 +90,7 @@ void ITileLayer::resize(vec2i size, std::int32_t stride)
 
 void ITileLayer::clear()
 {
-    for (std::size_t i = 0; i < m_subLayers.size(); ++i)
+    for (std::size_t i = 0; i < m_subLayers.size(); ++i) // NOLINT(modernize-loop-convert): clearing runs scripts
         m_subLayers[i]->clear();
 }
 

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] virtual Rect getBounds() const { return {}; }
 
     /// The sub-layer must not be attached to a layer yet.
-    void attachLayer(SubLayerPtr subLayer);
+    void attachLayer(const SubLayerPtr& subLayer);
     [[nodiscard]] const std::vector<SubLayerPtr>& getSubLayers() const { return m_subLayers; }
 
     /// Within one pass no entity is drawn twice, even if it moves to a tile that comes later.

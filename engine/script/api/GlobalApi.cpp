@@ -35,7 +35,8 @@ void registerRootFunctions()
 {
     bind(rootTable())
         .function("include", [](std::string_view name) { manager().loadScript(name); })
-        .function("inherit", [](std::string name, Object table) { return manager().inheritScript(name, table); })
+        .function("inherit",
+                  [](const std::string& name, const Object& table) { return manager().inheritScript(name, table); })
         .function("new", [](const std::string& name) { return manager().newInstance(name); })
         .function("execute", [](std::string_view source) { manager().executeString(source); })
         .function("isKindOf", isKindOf)

@@ -93,7 +93,8 @@ ClassRecord& createClass(TypeInfo& type, std::string_view name, const PayloadTra
 
     sq_newclass(s_vm, SQFalse);
     sq_settypetag(s_vm, -1, &record);
-    sq_setclassudsize(s_vm, -1, static_cast<SQInteger>(sizeof(InstanceHeader) + traits.size));
+    const std::size_t instanceBytes = sizeof(InstanceHeader) + traits.size;
+    sq_setclassudsize(s_vm, -1, static_cast<SQInteger>(instanceBytes));
     addSpecialMethod(record, "constructor", trampoline<construct>);
     addSpecialMethod(record, "_cloned", trampoline<completeClone>);
     addSpecialMethod(record, "_get", trampoline<getProperty>);

@@ -26,7 +26,7 @@ void addEntityOverlay(TacticalCameraBridge& camera, const script::Table& descrip
 
 script::Array queryEntityOverlays(TacticalCameraBridge& camera)
 {
-    const auto overlays = script::Array::create();
+    auto overlays = script::Array::create();
     for (const CameraOverlayEntry& entry : camera.queryEntityOverlays()) {
         overlays.append(script::Table::create()
                             .set("id", entry.state.entityId)

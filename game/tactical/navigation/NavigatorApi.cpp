@@ -93,7 +93,7 @@ script::Table describeCost(Navigator& navigator, const Entity* entity, const Set
     const PathCost cost = isPriced ? getCostForPath(path, *entity, settings, {actionPoints, fatigue}) : PathCost();
     const auto saturate = [](std::int64_t points) { return tools::toInt32(static_cast<double>(points)); };
 
-    const script::Table table = script::Table::create();
+    script::Table table = script::Table::create();
     table.set("ActionPoints", saturate(cost.spent.actionPoints))
         .set("Fatigue", saturate(cost.spent.fatigue))
         .set("ActionPointsRequired", saturate(cost.required.actionPoints))

@@ -48,7 +48,8 @@ Region HexMask::getRegion(vec2i pixel) const
 {
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= m_size.x || pixel.y >= m_size.y)
         return Region::None;
-    return m_regions[static_cast<std::size_t>(pixel.y * m_size.x + pixel.x)];
+    return m_regions[static_cast<std::size_t>(pixel.y) * static_cast<std::size_t>(m_size.x) +
+                     static_cast<std::size_t>(pixel.x)];
 }
 
 } // namespace kro::scene::layer::policy
