@@ -43,10 +43,9 @@ public:
     [[nodiscard]] bool hasFactoryFor(std::string_view name);
 
     template <class T>
-    void registerType(std::string extension)
+    void registerType(const std::string& extension)
     {
-        Factory factory = [](std::string name) { return std::make_unique<T>(std::move(name)); };
-        registerFactory(std::move(extension), std::move(factory));
+        registerFactory(extension, [](std::string name) { return std::make_unique<T>(std::move(name)); });
     }
 
     /// Finds or makes the resource; null when its factory declines, a critical error when it has none.

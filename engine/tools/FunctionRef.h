@@ -16,8 +16,7 @@ public:
     template <class Callable>
         requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
                  std::is_invocable_r_v<Result, Callable&, Args...>)
-    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint above leaves copies to the copy
-    // constructor
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint leaves copies to the copy constructor
     FunctionRef(Callable&& callable)
         : m_callable(const_cast<void*>(static_cast<const void*>(std::addressof(callable))))
         , m_call([](void* target, Args... args) -> Result {
