@@ -54,34 +54,35 @@ void IAudioSource::attachEffect(std::unique_ptr<fx::ISoundEffect> effect)
     updateEffect();
 }
 
+void IAudioSource::change(auto Settings::*setting, auto value)
+{
+    m_settings.*setting = value;
+    applySettings();
+}
+
 void IAudioSource::setCategory(int category)
 {
-    m_settings.category = category;
-    applySettings();
+    change(&Settings::category, category);
 }
 
 void IAudioSource::setVolume(float volume)
 {
-    m_settings.volume = volume;
-    applySettings();
+    change(&Settings::volume, volume);
 }
 
 void IAudioSource::setPitch(float pitch)
 {
-    m_settings.pitch = pitch;
-    applySettings();
+    change(&Settings::pitch, pitch);
 }
 
 void IAudioSource::setLoop(bool loops)
 {
-    m_settings.loops = loops;
-    applySettings();
+    change(&Settings::loops, loops);
 }
 
 void IAudioSource::setRelativeToListener(bool isRelative)
 {
-    m_settings.isRelative = isRelative;
-    applySettings();
+    change(&Settings::isRelative, isRelative);
 }
 
 void IAudioSource::setPosition(float x, float y, float z)
@@ -94,14 +95,12 @@ void IAudioSource::setPosition(float x, float y, float z)
 
 void IAudioSource::setMinDistance(float distance)
 {
-    m_settings.minDistance = distance;
-    applySettings();
+    change(&Settings::minDistance, distance);
 }
 
 void IAudioSource::setAttenuation(float attenuation)
 {
-    m_settings.attenuation = attenuation;
-    applySettings();
+    change(&Settings::attenuation, attenuation);
 }
 
 void IAudioSource::takeSettings(const IAudioSource& other)

@@ -84,6 +84,8 @@ private:
     /// Once per frame; false asks the manager to delete the source.
     virtual bool update() { return true; }
     void updateEffect();
+    /// Sets one setting and hands them all on.
+    void change(auto Settings::*setting, auto value);
 
     Settings m_settings;
     std::unique_ptr<fx::ISoundEffect> m_effect;
