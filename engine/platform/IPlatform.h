@@ -42,11 +42,6 @@ public:
     virtual void setTitle(std::string_view title) = 0;
 
     [[nodiscard]] virtual const io::Folders& getFolders() const = 0;
-    /// The folder of compiled scripts inside the writable folder.
-    [[nodiscard]] static std::string getDataFolderName() { return "data/"; }
-    [[nodiscard]] const std::string& getDataPath() const { return getFolders().data; }
-    [[nodiscard]] const std::string& getFallbackPrefix() const { return getFolders().fallbackPrefix; }
-    [[nodiscard]] const std::string& getUserDataPath() const { return getFolders().writable; }
 
     /// The mode last set, with the display's refresh rate. The reference stays valid and follows later changes.
     [[nodiscard]] virtual const VideoMode& getVideoMode() const = 0;

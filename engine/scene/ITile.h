@@ -37,9 +37,6 @@ public:
     [[nodiscard]] bool isFogged() const { return m_isFogged; }
     void setFogged(bool isFogged) { m_isFogged = isFogged; }
 
-    /// The stamp of the last walk of a coordinate policy that stamped this tile.
-    [[nodiscard]] std::uint32_t getVisitStamp() const { return m_marks.visit; }
-
 private:
     template <class Cell>
     friend class layer::TileGrid;

@@ -32,13 +32,6 @@ template <class... Pieces>
     return text;
 }
 
-/// The text by which messages name a factory's key.
-template <class Key>
-[[nodiscard]] std::string keyToString(const Key& key)
-{
-    return concat(key);
-}
-
 /// Only ASCII letters have a case here.
 [[nodiscard]] bool equalsIgnoreCase(std::string_view a, std::string_view b);
 

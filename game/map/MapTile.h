@@ -56,7 +56,6 @@ protected:
 
     /// The last step of a derived constructor, so that the derived class hears of the script.
     void initScriptBridge();
-    [[nodiscard]] MapScene& getMap() const { return m_map; }
 
 private:
     static inline std::uint32_t s_nextId = 1;

@@ -23,7 +23,6 @@ public:
     void render(kro::render::Context& context, kro::vec2f entityPosition);
 
     [[nodiscard]] const std::array<kro::scene::Sprite, kBarCount>& getBars() const { return m_bars; }
-    [[nodiscard]] const std::deque<kro::scene::Sprite>& getIcons() const { return m_icons; }
 
 private:
     kro::scene::Sprite m_bottom;
