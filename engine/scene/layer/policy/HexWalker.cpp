@@ -60,9 +60,10 @@ HexWalker::HexWalker(const Scene* scene, Memory& memory, vec2i start, TileCallba
 HexWalker::~HexWalker()
 {
     if (isGridIntact()) {
-        // Last first, so that a tile saved twice gets its oldest marks back.
+        // Last first, so that a tile saved twice gets its oldest marks back. Not through a reversed view: with this
+        // standard library, clang rejects one.
         const std::span<const SavedMarks> saved = std::span(m_memory.savedMarks).subspan(m_firstSavedMarks);
-        for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry)
+        for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry) // NOLINT(modernize-loop-convert)
             entry->tile->m_marks = entry->marks;
     }
     m_memory.savedMarks.resize(m_firstSavedMarks);
