@@ -21,65 +21,44 @@ public:
     CountedPointer(CountedPointer&& other) noexcept : m_object(std::exchange(other.m_object, nullptr)) {}
 
     template <class U>
-        requires std::convertible_to<U*, T*> CountedPointer(const CountedPointer<U, Lifetime>& other)
-            : m_object(other.get())
-        {
-            acquire();
-        }
+    CountedPointer(const CountedPointer<U, Lifetime>& other) requires std::convertible_to<U*, T*>
+        : m_object(other.get())
+    {
+        acquire();
+    }
 
-        ~CountedPointer()
-        {
-            reset();
-        }
+    ~CountedPointer() { reset(); }
 
-        CountedPointer& operator=(CountedPointer other) noexcept
-        {
-            std::swap(m_object, other.m_object);
-            return *this;
-        }
+    CountedPointer& operator=(CountedPointer other) noexcept
+    {
+        std::swap(m_object, other.m_object);
+        return *this;
+    }
 
-        void reset()
-        {
-            T* object = std::exchange(m_object, nullptr);
-            if (object && object->dropReference() == 0)
-                Lifetime::releaseLast(object);
-        }
+    void reset()
+    {
+        T* object = std::exchange(m_object, nullptr);
+        if (object && object->dropReference() == 0)
+            Lifetime::releaseLast(object);
+    }
 
-        [[nodiscard]] T* get() const
-        {
-            return m_object;
-        }
-        T& operator*() const
-        {
-            return *m_object;
-        }
-        T* operator->() const
-        {
-            return m_object;
-        }
-        explicit operator bool() const
-        {
-            return m_object != nullptr;
-        }
+    [[nodiscard]] T* get() const { return m_object; }
+    T& operator*() const { return *m_object; }
+    T* operator->() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
 
-        friend bool operator==(const CountedPointer&, const CountedPointer&) = default;
-        friend bool operator==(const CountedPointer& pointer, const T* object)
-        {
-            return pointer.m_object == object;
-        }
-        friend bool operator==(const CountedPointer& pointer, std::nullptr_t)
-        {
-            return !pointer.m_object;
-        }
+    friend bool operator==(const CountedPointer&, const CountedPointer&) = default;
+    friend bool operator==(const CountedPointer& pointer, const T* object) { return pointer.m_object == object; }
+    friend bool operator==(const CountedPointer& pointer, std::nullptr_t) { return !pointer.m_object; }
 
-    private:
-        void acquire()
-        {
-            if (m_object && m_object->addReference() == 1)
-                Lifetime::acquireFirst(*m_object);
-        }
+private:
+    void acquire()
+    {
+        if (m_object && m_object->addReference() == 1)
+            Lifetime::acquireFirst(*m_object);
+    }
 
-        T* m_object = nullptr;
+    T* m_object = nullptr;
 };
 
 } // namespace kro::tools

@@ -14,10 +14,9 @@ template <class Result, class... Args>
 class FunctionRef<Result(Args...)> {
 public:
     template <class Callable>
-        requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
-                 std::is_invocable_r_v<Result, Callable&, Args...>)
     // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint leaves copies to the copy constructor
-    FunctionRef(Callable&& callable)
+    FunctionRef(Callable&& callable) requires(!std::is_same_v<std::remove_cvref_t<Callable>, FunctionRef> &&
+                                              std::is_invocable_r_v<Result, Callable&, Args...>)
         : m_callable(const_cast<void*>(static_cast<const void*>(std::addressof(callable))))
         , m_call([](void* target, Args... args) -> Result {
             return (*static_cast<std::remove_reference_t<Callable>*>(target))(std::forward<Args>(args)...);

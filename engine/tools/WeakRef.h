@@ -92,32 +92,20 @@ public:
     WeakRef(T* object) : m_id(object ? object->getWeakId() : WeakId{}) {}
 
     template <class U>
-        requires std::convertible_to<U*, T*> WeakRef(WeakRef<U> other) : m_id(other.getId())
-        {
-        }
+    WeakRef(WeakRef<U> other) requires std::convertible_to<U*, T*> : m_id(other.getId())
+    {
+    }
 
-        /// Null when the object is gone.
-        [[nodiscard]] T* get() const
-        {
-            return static_cast<T*>(m_id.resolve());
-        }
-        [[nodiscard]] WeakId getId() const
-        {
-            return m_id;
-        }
-        explicit operator bool() const
-        {
-            return m_id.resolve() != nullptr;
-        }
-        void reset()
-        {
-            m_id = {};
-        }
+    /// Null when the object is gone.
+    [[nodiscard]] T* get() const { return static_cast<T*>(m_id.resolve()); }
+    [[nodiscard]] WeakId getId() const { return m_id; }
+    explicit operator bool() const { return m_id.resolve() != nullptr; }
+    void reset() { m_id = {}; }
 
-        friend bool operator==(WeakRef, WeakRef) = default;
+    friend bool operator==(WeakRef, WeakRef) = default;
 
-    private:
-        WeakId m_id;
+private:
+    WeakId m_id;
 };
 
 } // namespace kro::tools

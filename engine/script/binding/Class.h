@@ -65,7 +65,7 @@ public:
     }
 
     template <class Member, class Base>
-    requires std::is_object_v<Member> Class& property(std::string_view name, Member Base::*member)
+    Class& property(std::string_view name, Member Base::*member) requires std::is_object_v<Member>
     {
         detail::addProperty(m_record, name, detail::erase<T>(member), detail::erase<T, Member>(member));
         return *this;

@@ -38,7 +38,7 @@ struct Converter {
 
 /// Lets a `Derived` be given where a `Base` is asked for.
 template <class Derived, class Base>
-    requires std::derived_from<Derived, Base> && std::derived_from<Base, tools::Trackable>
+requires std::derived_from<Derived, Base> && std::derived_from<Base, tools::Trackable>
 void declareBase()
 {
     detail::typeInfo<Derived>.base = &detail::typeInfo<Base>;

@@ -139,18 +139,18 @@ Native makeNative(Result (Base::*function)(Params...) const)
 }
 
 template <class Owner, class Member, class Base>
-    requires std::is_object_v<Member> Native makeNative(Member Base::*member)
-    {
-        return erase<Owner>(member);
-    }
+Native makeNative(Member Base::*member) requires std::is_object_v<Member>
+{
+    return erase<Owner>(member);
+}
 
 template <class Owner, class Lambda>
-    requires std::is_class_v<Lambda> Native makeNative(Lambda lambda)
-    {
-        static_assert(
-            requires { +lambda; }, "a bound lambda has no captures and no auto parameters");
-        return makeNative<Owner>(+lambda);
-    }
+Native makeNative(Lambda lambda) requires std::is_class_v<Lambda>
+{
+    static_assert(
+        requires { +lambda; }, "a bound lambda has no captures and no auto parameters");
+    return makeNative<Owner>(+lambda);
+}
 
 /// How a call with a count of arguments that no form takes is refused.
 enum class Arity { Fixed, Overloaded };
