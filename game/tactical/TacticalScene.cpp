@@ -8,6 +8,7 @@
 #include "engine/ui/UIManager.h"
 #include "game/map/SceneUIBridge.h"
 
+#include <cassert>
 #include <charconv>
 
 namespace game::tactical {
@@ -181,6 +182,18 @@ Entity* TacticalScene::getEntityByID(std::uint32_t id) const
 {
     const auto found = m_entities.find(id);
     return found == m_entities.end() ? nullptr : found->second.get();
+}
+
+void TacticalScene::registerEntity(Entity& entity)
+{
+    [[maybe_unused]] const bool isNew = m_entities.emplace(entity.getId(), &entity).second;
+    assert(isNew);
+}
+
+void TacticalScene::unregisterEntity(const Entity& entity)
+{
+    if (const auto found = m_entities.find(entity.getId()); found != m_entities.end() && found->second.get() == &entity)
+        m_entities.erase(found);
 }
 
 void TacticalScene::clearVisibility()

@@ -64,6 +64,12 @@ public:
     EntityPtr spawnEntityOnHoveredTile(std::string_view script);
     /// Null when there is none.
     [[nodiscard]] Entity* getEntityByID(std::uint32_t id) const;
+    /// An entity is in the entity map from its construction to its end; only Entity calls these two.
+    /// Requires that no live entity has the entity's id yet.
+    void registerEntity(Entity& entity);
+    /// Forgets the entity under its id. Reading a stored record can change an id: an entity that is not registered
+    /// under its id now leaves the map as it is, so that it never takes another entity's place with it.
+    void unregisterEntity(const Entity& entity);
 
     /// Fogs every tile and takes it from every faction's sight. What is discovered stays so.
     void clearVisibility();
@@ -73,14 +79,14 @@ public:
 
     /// The number of the latest field of view, which marks the tiles it sees with it.
     [[nodiscard]] std::uint32_t getSightStamp() const { return m_sightStamp; }
+    /// Starts a field of view: the tiles that the last one marked are no longer visible for an entity.
+    void beginFieldOfView() { ++m_sightStamp; }
 
     /// The arguments are anything, an entity's id, and the sprites to leave out. False when there is no picture.
     bool renderEntityImage(const std::vector<std::string>& arguments, kro::tools::ByteBuffer& buffer,
                            std::uint32_t& size) const;
 
 private:
-    friend Entity;
-
     void dressTerrain();
     void addOverlayLayer();
     void attachActorLayer();

@@ -253,7 +253,7 @@ TEST_F(Entities, WriteAndReadTheirSprites)
     EXPECT_EQ(bytes.size(), kCommonRecord + 1 + 6 + 5 + 2 * kSpriteRecord);
 
     file->rewind();
-    const auto copy = tools::makeIntrusive<Entity>();
+    auto copy = tools::makeIntrusive<Entity>();
     ASSERT_TRUE(copy->deserialize(*file, &map->getScene()));
     EXPECT_EQ(copy->getSprite("body")->getBrush()->getName(), "red");
     EXPECT_EQ(copy->getSprite("body")->getScale(), 2);
@@ -262,6 +262,10 @@ TEST_F(Entities, WriteAndReadTheirSprites)
     for (int i = 0; i < 254; ++i)
         copy->addSprite(tools::toString(i));
     EXPECT_THROW(copy->serialize(*files.openFile(io::OpenMode::Write, "crowd.bin")), tools::Exception);
+
+    // The copy took the unit's id from the record; its end must leave the unit in the map.
+    copy = nullptr;
+    EXPECT_EQ(map->getEntityByID(entityAt(kHome).getId()), &entityAt(kHome));
 }
 
 TEST_F(Entities, ShowBarsInTwelveStepsAndIconsInRowsOfFour)

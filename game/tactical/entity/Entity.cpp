@@ -22,7 +22,7 @@ constexpr std::int64_t kCoveringLevels = 2;
 
 Entity::Entity() : ScriptedEntity(kDefaultFlags, {.logTag = "Entity", .storesHighlights = true})
 {
-    TacticalScene::instance().m_entities.emplace(getId(), this);
+    TacticalScene::instance().registerEntity(*this);
 }
 
 Entity::~Entity()
@@ -37,7 +37,7 @@ void Entity::onFinished()
     vacateTile();
     m_tile.reset();
     m_overlay.reset();
-    TacticalScene::instance().m_entities.erase(getId());
+    TacticalScene::instance().unregisterEntity(*this);
 }
 
 scene::Rect Entity::getBoundingBox() const
@@ -54,8 +54,8 @@ vec2f Entity::getWorldPosition() const
 
 void Entity::vacateTile()
 {
-    if (Tile* tile = getTile(); tile && tile->m_occupant == this)
-        tile->m_occupant = nullptr;
+    if (Tile* tile = getTile())
+        tile->leave(*this);
 }
 
 void Entity::setTilePointer(Tile* tile)
@@ -68,8 +68,7 @@ void Entity::setTilePointer(Tile* tile)
     setLevel(tile ? tile->getLevel() : 0);
     if (!tile)
         return;
-    if (tile->isEmpty())
-        tile->m_occupant = this;
+    tile->enter(*this);
     updateLayerPlacement();
 }
 
@@ -130,7 +129,8 @@ void Entity::updateVisibility(Tile& origin, std::int32_t range, std::int32_t fac
 {
     using scene::layer::policy::TileVerdict;
     TacticalScene& map = TacticalScene::instance();
-    origin.m_sightStamp = ++map.m_sightStamp;
+    map.beginFieldOfView();
+    origin.markVisibleForEntity();
     origin.addVisibilityForFaction(faction);
 
     const Sight sight(origin, range);
@@ -154,7 +154,7 @@ void Entity::visitTileForVisibility(Tile& tile, std::int32_t distance, std::int3
         return;
 
     tile.addVisibilityForFaction(faction);
-    tile.m_sightStamp = TacticalScene::instance().getSightStamp();
+    tile.markVisibleForEntity();
     if (isPlayer && !tile.isEmpty())
         tile.getOccupant()->setDiscovered(true);
     else if (tile.isOccupiedByActor())

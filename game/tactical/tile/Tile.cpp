@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 namespace game::tactical {
 
@@ -51,9 +52,27 @@ bool Tile::hasVisibleContent() const
     return hasFootprint || m_isContainingItems || (m_occupant && m_occupant->preventsOcclusion());
 }
 
+void Tile::enter(Entity& entity)
+{
+    assert(entity.getTile() == this);
+    if (isEmpty())
+        m_occupant = &entity;
+}
+
+void Tile::leave(const Entity& entity)
+{
+    if (m_occupant == &entity)
+        m_occupant = nullptr;
+}
+
 bool Tile::isVisibleForEntity() const
 {
     return m_sightStamp == TacticalScene::instance().getSightStamp();
+}
+
+void Tile::markVisibleForEntity()
+{
+    m_sightStamp = TacticalScene::instance().getSightStamp();
 }
 
 void Tile::addVisibilityForFaction(std::int32_t faction)

@@ -39,6 +39,11 @@ public:
     [[nodiscard]] bool isObstructed() const { return !isEmpty() && !isOccupiedByActor(); }
     /// Whether something is here that the entities in front should not hide.
     [[nodiscard]] bool hasVisibleContent() const;
+    /// Only an entity's placement calls these two. Requires that the entity stands on this tile now: it becomes the
+    /// occupant of a free tile, and stands beside the occupant on a taken one.
+    void enter(Entity& entity);
+    /// Frees the tile when the entity is its occupant, even while others still stand here; otherwise does nothing.
+    void leave(const Entity& entity);
 
     // Sight.
 
@@ -46,6 +51,8 @@ public:
     [[nodiscard]] bool isVisibleForPlayer() const { return isVisibleFor(kPlayerFaction); }
     /// Whether the latest field of view saw the tile.
     [[nodiscard]] bool isVisibleForEntity() const;
+    /// Marks the tile as seen by the latest field of view, until the next one begins.
+    void markVisibleForEntity();
     /// For the player these also lift and lower the fog; the first discovers the tile, but not its occupant.
     void addVisibilityForFaction(std::int32_t faction);
     void removeVisibilityForFaction(std::int32_t faction);
@@ -81,8 +88,6 @@ public:
     bool hasFootprint = false;
 
 private:
-    friend Entity;
-
     void onScriptLoaded(kro::script::ScriptBridge& bridge) override;
     void changeZoneOfControl(std::int32_t faction, int change);
 
