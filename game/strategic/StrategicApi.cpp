@@ -1,3 +1,5 @@
+#include "game/strategic/StrategicApi.h"
+
 #include "game/map/MapApi.h"
 #include "game/strategic/StrategicScene.h"
 

@@ -2,7 +2,7 @@
 #include "game/tactical/FactionList.h"
 #include "game/tactical/TacticalScene.h"
 #include "game/tactical/effects/EffectsApi.h"
-#include "game/tactical/tile/TacticalTileBridge.h"
+#include "game/tactical/tile/TileApi.h"
 
 namespace game::tactical {
 

@@ -1,7 +1,8 @@
+#include "game/tactical/tile/TileApi.h"
+
 #include "game/map/MapApi.h"
 #include "game/tactical/FactionList.h"
 #include "game/tactical/TacticalScene.h"
-#include "game/tactical/tile/TacticalTileBridge.h"
 #include "game/tactical/tile/TileDetails.h"
 #include "game/tactical/tile/TileSprites.h"
 
