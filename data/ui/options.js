@@ -18,6 +18,7 @@ class OptionsScreen extends GameScreen {
         this.displaySizes = DisplaySizes.length > 0 ? DisplaySizes : [Size];
         this.windowSizes = [...WindowSizes, ...DisplaySizes, Size];
         this.showSize(Size);
+        this.current = JSON.stringify(this.choose());
         this.find(".apply").disabled = true;
     }
 
@@ -28,7 +29,8 @@ class OptionsScreen extends GameScreen {
         sizes.sort((a, b) => a[0] - b[0] || a[1] - b[1]);
         const index = sizes.findIndex(size => String(size) === String(this.size));
         this.showSize(index < 0 ? sizes.at(-1) : sizes[index + step] ?? this.size);
-        this.find(".apply").disabled = false;
+        // An arrow at the end of the list, or a switch turned back, leaves nothing to apply.
+        this.find(".apply").disabled = JSON.stringify(this.choose()) === this.current;
     }
 
     showSize(size) {
@@ -36,11 +38,16 @@ class OptionsScreen extends GameScreen {
         this.find("output").textContent = size.join(" × ");
     }
 
-    apply() {
+    /** The picture as the screen shows it now. */
+    choose() {
         const choice = { Width: this.size[0], Height: this.size[1] };
         for (const input of this.root.querySelectorAll(".video input"))
             choice[input.name] = input.checked;
+        return choice;
+    }
+
+    apply() {
         this.find(".apply").disabled = true;
-        this.send("applyVideo", choice);
+        this.send("applyVideo", this.choose());
     }
 }

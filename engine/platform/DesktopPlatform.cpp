@@ -144,8 +144,19 @@ void DesktopPlatform::setVideoMode(const VideoMode& requested)
         mode.width = desktop.width;
         mode.height = desktop.height;
     }
+    // The window library would centre the window by the screen's width on both axes, often partly below the screen.
+    const bool isPlaced = !mode.fullscreen && m_desktop.isAvailable() && mode.hasUsableSize();
+    if (isPlaced) {
+        // The frame is not known before the window exists, but the inside must fit already.
+        const platform::WindowPlacement inside =
+            platform::placeWindow(mode.width, mode.height, getWindowArea(mode), {});
+        mode.width = inside.width;
+        mode.height = inside.height;
+    }
     if (!createWindow(mode))
         raiseCriticalError("Failed to create OpenGL context at " + formatVideoMode(requested));
+    if (isPlaced)
+        placeWindow(mode);
     m_mode = mode;
     m_mode.refreshRate = getRefreshRate();
 
@@ -154,6 +165,32 @@ void DesktopPlatform::setVideoMode(const VideoMode& requested)
         if (m_onRecreated)
             m_onRecreated();
     }
+}
+
+platform::ScreenArea DesktopPlatform::getWindowArea(const VideoMode& mode) const
+{
+    const VideoMode desktop = getDesktopVideoMode();
+    const platform::ScreenArea screen{.width = static_cast<int>(desktop.width),
+                                      .height = static_cast<int>(desktop.height)};
+    // A window without a frame stands in for full screen, over the panels too.
+    if (mode.borderless)
+        return screen;
+    return m_desktop.getWorkArea().value_or(screen);
+}
+
+void DesktopPlatform::placeWindow(VideoMode& mode)
+{
+    const platform::FrameExtents frame =
+        mode.borderless ? platform::FrameExtents{} : m_desktop.waitForFrameExtents(m_window->getSystemHandle());
+    const platform::WindowPlacement placement =
+        platform::placeWindow(mode.width, mode.height, getWindowArea(mode), frame);
+    if (placement.width != mode.width || placement.height != mode.height) {
+        m_window->setSize({placement.width, placement.height});
+        mode.width = placement.width;
+        mode.height = placement.height;
+    }
+    // The window manager puts the frame's corner there, or the window's own when there is no frame.
+    m_window->setPosition({placement.x, placement.y});
 }
 
 bool DesktopPlatform::createWindow(const VideoMode& mode)

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Cursor.h"
 #include "engine/platform/IPlatform.h"
+#include "engine/platform/WindowPlacement.h"
 
 namespace sf {
 class Event;
@@ -48,6 +49,10 @@ public:
 private:
     void processEvent(const sf::Event& event);
     [[nodiscard]] bool createWindow(const VideoMode& mode);
+    /// Where a window of that mode may lie: the desktop, less the window manager's panels for a framed one.
+    [[nodiscard]] platform::ScreenArea getWindowArea(const VideoMode& mode) const;
+    /// Centres the new window in its area and shrinks it where it does not fit there with its frame.
+    void placeWindow(VideoMode& mode);
     [[nodiscard]] std::uint32_t getRefreshRate() const;
 
     io::Folders m_folders;

@@ -3,6 +3,7 @@
 #include "engine/tools/String.h"
 #include "tests/platform/support/OpenWindow.h"
 #include "tests/platform/support/RealInput.h"
+#include "tests/platform/support/Screen.h"
 #include "tests/support/Environment.h"
 
 #include <epoxy/gl.h>
@@ -122,6 +123,42 @@ TEST_F(DesktopPlatformTest, FullScreenAtASizeTheDisplayLacksTakesTheDesktops)
     platform.setVideoMode({1234, 567, 32, true, false, false});
     EXPECT_EQ(formatVideoMode(platform.getVideoMode()), "1920 x 1080 x 32");
     EXPECT_THAT(test::xdotool({"getwindowgeometry", test::findGameWindow()}), testing::HasSubstr("1920x1080"));
+}
+
+TEST_F(DesktopPlatformTest, AWindowIsCentredOnTheDesktopAfterEveryChange)
+{
+    // The fixture opened 640 x 480 on the screen of 1920 x 1080, which has no window manager.
+    EXPECT_EQ(test::waitForWindowBox("640x480 at 640,300"), "640x480 at 640,300");
+
+    platform.setVideoMode({1920, 1080, 32, true, false, false});
+    platform.setVideoMode({1280, 720, 32, false, false, false});
+    EXPECT_EQ(test::waitForWindowBox("1280x720 at 320,180"), "1280x720 at 320,180");
+
+    platform.setVideoMode({2560, 1440, 32, false, false, false});
+    EXPECT_EQ(test::waitForWindowBox("1920x1080 at 0,0"), "1920x1080 at 0,0");
+    EXPECT_EQ(formatVideoMode(platform.getVideoMode()), "1920 x 1080 x 32");
+}
+
+TEST_F(DesktopPlatformTest, AFramedWindowKeepsToTheWorkAreaAndABorderlessOneToTheScreen)
+{
+    const test::PublishedWorkArea panels(100, 40, 1600, 900);
+    struct Case {
+        VideoMode mode;
+        std::string box;
+    };
+    VideoMode borderless(1920, 1080, 32, false, false, false);
+    borderless.borderless = true;
+    const Case cases[] = {
+        {{1920, 1080, 32, false, false, false}, "1600x900 at 100,40"},
+        {{800, 600, 32, false, false, false}, "800x600 at 500,190"},
+        {borderless, "1920x1080 at 0,0"},
+    };
+    for (const Case& c : cases) {
+        platform.setVideoMode(c.mode);
+        EXPECT_EQ(test::waitForWindowBox(c.box), c.box);
+        const VideoMode& current = platform.getVideoMode();
+        EXPECT_EQ(tools::concat(current.width, 'x', current.height), c.box.substr(0, c.box.find(' ')));
+    }
 }
 
 TEST_F(DesktopPlatformTest, ContextOutlastsTheClosingOfTheWindow)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/platform/WindowPlacement.h"
 #include "engine/platform/os/CursorFile.h"
 
 #include <memory>
@@ -27,12 +28,20 @@ public:
 
     void focus(WindowId window);
 
+    /// The part of the screen that the window manager leaves to windows (without its panels), when it tells.
+    [[nodiscard]] std::optional<ScreenArea> getWorkArea() const;
+    /// The frame that the window manager has put around `window`, waiting a moment for it to do so. None without a
+    /// window manager; an estimate when it does not tell.
+    [[nodiscard]] FrameExtents waitForFrameExtents(WindowId window) const;
+
     /// Cursors last as long as this object.
     [[nodiscard]] CursorId createCursor(std::span<const CursorFrame> frames);
     void setCursor(WindowId window, CursorId cursor);
 
 private:
     struct Connection;
+
+    [[nodiscard]] bool hasWindowManager() const;
 
     std::unique_ptr<Connection> m_connection;
 };
