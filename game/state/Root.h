@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace kro {
+struct VideoMode;
+}
+
 namespace kro::resource {
 class ResourcePackage;
 }
@@ -58,6 +62,8 @@ private:
 
     void createServices();
     void startRootScript();
+    /// Only a mode that a script sets decides whether the tactical map is drawn with depth of field.
+    void onVideoModeSet(const kro::VideoMode& mode) const;
 
     std::unique_ptr<SoundBridge> m_sound;
     std::unique_ptr<SceneUIBridge> m_sceneToUI;
