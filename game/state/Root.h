@@ -62,7 +62,8 @@ private:
 
     void createServices();
     void startRootScript();
-    /// Only a mode that a script sets decides whether the tactical map is drawn with depth of field.
+    /// After a script's "Settings.setVideoMode", though not after a load, the tactical map draws with depth of field
+    /// as the mode says.
     void onVideoModeSet(const kro::VideoMode& mode) const;
 
     std::unique_ptr<SoundBridge> m_sound;
