@@ -30,6 +30,15 @@ namespace kro::tools {
 
 constexpr std::uint32_t kMillisecondsPerSecond = 1000;
 
+/// A duration that a script gives in milliseconds, counted from now. It is truncated toward zero and saturates at the
+/// largest 32-bit signed integer (some 24 days); a negative one, or NaN, is over at once, since a time before now would
+/// leave what waits for it waiting for ever.
+[[nodiscard]] constexpr std::uint32_t toDuration(double milliseconds)
+{
+    const std::int32_t whole = toInt32(milliseconds);
+    return whole > 0 ? static_cast<std::uint32_t>(whole) : 0;
+}
+
 [[nodiscard]] constexpr float toSeconds(std::uint32_t milliseconds)
 {
     return static_cast<float>(milliseconds) / kMillisecondsPerSecond;

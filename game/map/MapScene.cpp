@@ -16,14 +16,25 @@ using namespace kro;
 
 namespace {
 
-constexpr vec2f kStartPosition{2800, 2000};
-constexpr float kMaximumZoom = 8;
-constexpr float kListenerHeight = 1;
-constexpr float kFogBrightness = 0.33F;
+// The terrain's pictures as the brush sheets draw them, in world units like the tile's box (MapScene::kTileWidth).
+// A tile's image is wider than its box, so that neighbours overlap without a seam, and starts below it; each level of
+// the column under a raised tile is a piece wider still.
+constexpr float kTileImageWidth = 170;
+constexpr float kGroundOffset = 10;
+constexpr float kColumnPieceWidth = 180;
+constexpr float kColumnPieceHeight = 100;
 constexpr const char* kMaskName = "gfx/masks/hex_mask";
 
-/// The quad trees reach from the first tile to this one; what lies beyond is kept in their root.
+/// In world units: where the camera looks until a map is sized.
+constexpr vec2f kStartPosition{2800, 2000};
+/// As a factor of the natural size, which is zoom 1.
+constexpr float kMaximumZoom = 8;
+/// In world units above the map, where the camera hears placed sounds from.
+constexpr float kListenerHeight = 1;
+
+/// In tiles: the quad trees reach from the first tile to this one; what lies beyond is kept in their root.
 constexpr vec2i kQuadTreeCorner{50, 25};
+/// In levels of subdivision.
 constexpr int kQuadTreeDepth = 5;
 
 scene::Rect between(vec2f low, vec2f high)
@@ -66,18 +77,18 @@ void MapScene::buildScene(const Layout& layout)
 
     const scene::layer::HexTileLayerParams params{.tileWidth = kTileWidth,
                                                   .tileHeight = kTileHeight,
-                                                  .imageWidth = 170,
+                                                  .imageWidth = kTileImageWidth,
                                                   .imageHeight = layout.tileImageHeight,
-                                                  .groundOffset = 10,
+                                                  .groundOffset = kGroundOffset,
                                                   .levelHeight = kLevelHeight,
-                                                  .sideWidth = 180,
-                                                  .sideHeight = 100,
+                                                  .sideWidth = kColumnPieceWidth,
+                                                  .sideHeight = kColumnPieceHeight,
                                                   .maskCount = layout.highestLevel};
     const auto terrain = tools::makeIntrusive<scene::layer::HexTileLayer>(params, kMaskName);
     auto& resources = resource::ResourceManager::instance();
     terrain->setTextures(resources.get<render::TextureResource>(layout.terrainTexture),
                          resources.get<render::TextureResource>(layout.transitionTexture));
-    terrain->setFogShade(kFogBrightness);
+    terrain->setFogShade(kFogSaturation);
     m_scene->addLayer(terrain, m_camera, "tiles");
     m_terrainLayer = terrain.get();
 }

@@ -29,10 +29,11 @@ class MapScene : public kro::tools::Trackable {
 public:
     /// Every tile has a script instance, so a map is limited by memory long before the engine's grid is.
     static constexpr std::int32_t kMaxTileCount = 512 * 512;
+    // A tile's box and the raise of one height level, in world units.
     static constexpr float kTileWidth = 160;
     static constexpr float kTileHeight = 80;
     static constexpr float kLevelHeight = 40;
-    /// The saturation of sprites on tiles that the player does not see.
+    /// The saturation of terrain and sprites on tiles that the player does not see, as a factor of their own.
     static constexpr float kFogSaturation = 0.33F;
 
     MapScene(const MapScene&) = delete;
@@ -76,6 +77,7 @@ protected:
     struct Layout {
         std::string_view terrainTexture;
         std::string_view transitionTexture;
+        /// In world units; the image's width is the same on both maps.
         float tileImageHeight = 0;
         std::int32_t highestLevel = 0;
         /// How many tiles the view may reach beyond the map's edge.

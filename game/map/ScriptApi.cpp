@@ -3,10 +3,10 @@
 #include "engine/core/ICore.h"
 #include "engine/scene/Sprite.h"
 #include "engine/script/binding/Binding.h"
+#include "engine/tools/Math.h"
 #include "game/map/ColorJitter.h"
 #include "game/map/TileTransitionBridge.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -49,12 +49,6 @@ void registerVectors()
         .function("getVecDistance", [](vec2f a, vec2f b) { return std::hypot(a.x - b.x, a.y - b.y); });
 }
 
-/// A negative duration is over at once.
-std::uint32_t toDuration(int milliseconds)
-{
-    return static_cast<std::uint32_t>(std::max(milliseconds, 0));
-}
-
 void varyColor(Sprite& sprite, float red, float green, float blue)
 {
     sprite.setColor(varyRGB(sprite.getColor(), red, green, blue));
@@ -88,10 +82,10 @@ void registerSprites()
         .function("play", &Sprite::play)
         .function("stop", &Sprite::stop)
         .function("finish", &Sprite::finish)
-        .function("fade", [](Sprite& self, color target, int ms) { self.fade(target, toDuration(ms)); })
-        .function("fadeOut", [](Sprite& self, int ms) { self.fadeOut(toDuration(ms)); })
-        .function("fadeOutAndHide", [](Sprite& self, int ms) { self.fadeOutAndHide(toDuration(ms)); })
-        .function("fadeIn", [](Sprite& self, int ms) { self.fadeIn(toDuration(ms)); })
+        .function("fade", [](Sprite& self, color target, double ms) { self.fade(target, tools::toDuration(ms)); })
+        .function("fadeOut", [](Sprite& self, double ms) { self.fadeOut(tools::toDuration(ms)); })
+        .function("fadeOutAndHide", [](Sprite& self, double ms) { self.fadeOutAndHide(tools::toDuration(ms)); })
+        .function("fadeIn", [](Sprite& self, double ms) { self.fadeIn(tools::toDuration(ms)); })
         .function("varyColor", varyColor)
         .function("varyBrightness", varyBrightness)
         .function("varySaturation", varySaturation)

@@ -1,16 +1,17 @@
 #pragma once
 
-// "config.cfg" in the writable folder, 189 bytes:
+// "config.cfg" in the writable folder: the video mode, the volumes and the two saved settings records, field by field
+// in the order of SettingsFile.cpp (docs/formats.md has the table). The rules of its growth:
 //
-//     u16  version, 5
-//     49   the video mode, after two unused 32-bit words
-//     f32  the master volume, then the volumes of the 32 categories
-//     2    the control settings, a byte for each flag
-//     4    the gameplay settings, likewise
-//
-// What a shorter file lacks keeps its value; for the video mode, its default.
+// - It grows only at its end. A field that a shorter file lacks keeps its value; for the video mode, its default.
+// - Its version stays 5: a file of another version is ignored whole, video mode and all.
+
+#include <cstddef>
 
 namespace game::settings {
+
+/// As this version writes it. The layout is checked against it when the program is built.
+constexpr std::size_t kFileSize = 189;
 
 /// Applies either the video mode or everything else. False, with nothing changed, when there is no file of this
 /// version, or when the video mode is asked for and has no usable size.

@@ -13,9 +13,9 @@
 #include "engine/ui/UIView.h"
 #include "game/map/SceneUIBridge.h"
 #include "game/map/ScriptApi.h"
+#include "game/settings/SettingsApi.h"
 #include "game/state/GameInfoApi.h"
 #include "game/state/SceneTest.h"
-#include "game/state/SettingsApi.h"
 #include "game/state/SoundBridge.h"
 #include "game/strategic/StrategicScene.h"
 #include "game/tactical/TacticalScene.h"
@@ -74,7 +74,10 @@ void Root::createServices()
     input::registerInputEventAPI();
     registerScriptAPI();
     time::registerTimeAPI();
-    settings::registerSettingsAPI();
+    settings::registerSettingsAPI([root = tools::WeakRef<Root>(this)](const VideoMode& mode) {
+        if (const Root* self = root.get())
+            self->onVideoModeSet(mode);
+    });
 
     // The page loads in its own process meanwhile. It is first heard in the first frame, when all of this exists.
     getView().addListener(this);
@@ -84,6 +87,12 @@ void Root::createServices()
     m_tacticalScene = std::make_unique<tactical::TacticalScene>();
     m_sound->fadeInMusic("music/title.music", kTitleFadeMilliseconds);
     m_startPackage = loadPackage("preload/on_start.txt");
+}
+
+void Root::onVideoModeSet(const VideoMode& mode) const
+{
+    if (m_tacticalScene)
+        m_tacticalScene->getTerrainLayer().setFlag(scene::layer::HexLayerFlag::DepthOfField, mode.depthOfField);
 }
 
 void Root::onFinish()

@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace kro {
+struct VideoMode;
+}
+
 namespace kro::resource {
 class ResourcePackage;
 }
@@ -58,6 +62,9 @@ private:
 
     void createServices();
     void startRootScript();
+    /// After a script's "Settings.setVideoMode", though not after a load, the tactical map draws with depth of field
+    /// as the mode says.
+    void onVideoModeSet(const kro::VideoMode& mode) const;
 
     std::unique_ptr<SoundBridge> m_sound;
     std::unique_ptr<SceneUIBridge> m_sceneToUI;

@@ -2,7 +2,7 @@
 
 #include "engine/io/FileManager.h"
 #include "engine/resource/ResourceManager.h"
-#include "engine/script/binding/Binding.h"
+#include "engine/script/ScriptException.h"
 #include "engine/tools/Vector.h"
 #include "game/settings/Volume.h"
 
@@ -25,8 +25,6 @@ constexpr float kAtmosphereGain = 0.18F;
 /// In world units: nearer than this, a placed sound is at its loudest.
 constexpr float kMinDistance = 256;
 constexpr float kAttenuation = 0.5F;
-/// The position that stands for "at the listener".
-constexpr vec2f kUnplaced{0, 0};
 
 /// The resource manager would end the game over what is only a script's slip.
 template <class Resource>
@@ -41,12 +39,14 @@ tools::Handle<Resource> fetch(std::string_view name)
     return resources.get<Resource>(name);
 }
 
-sound::MusicMixer::Piece fetchMusic(std::string_view name)
+} // namespace
+
+sound::MusicMixer::Piece SoundBridge::fetchMusic(std::string_view name)
 {
     return fetch<sound::StreamedSoundResource>(name);
 }
 
-void playSound(std::string_view name, float volume, vec2f position)
+void SoundBridge::playSound(std::string_view name, float volume, vec2f position)
 {
     tools::Handle<sound::SoundResource> samples = fetch<sound::SoundResource>(name);
     if (!samples)
@@ -61,8 +61,6 @@ void playSound(std::string_view name, float volume, vec2f position)
     source.setPosition(position.x, position.y, 0);
     source.play();
 }
-
-} // namespace
 
 SoundBridge::SoundBridge()
 {
@@ -86,32 +84,6 @@ void SoundBridge::playAtmosphere(std::string_view name, float volume)
     m_atmosphere.setSound(fetch<sound::SoundResource>(name));
     m_atmosphere.setVolume(volume * kAtmosphereGain);
     m_atmosphere.play();
-}
-
-void SoundBridge::registerMusicAPI()
-{
-    script::bind(script::publishTable("Music"), *this)
-        .function("play", [](SoundBridge& self, std::string_view name) { self.m_mixer.play(fetchMusic(name)); })
-        .function("stop", [](SoundBridge& self) { self.m_mixer.getCurrent().stop(); })
-        .function("pause", [](SoundBridge& self) { self.m_mixer.getCurrent().hold(); })
-        .function("fadeIn", [](SoundBridge& self, std::string_view name,
-                               int milliseconds) { self.m_mixer.fadeIn(fetchMusic(name), milliseconds); })
-        .function("fadeOut", [](SoundBridge& self, int milliseconds) { self.m_mixer.fadeOut(milliseconds); })
-        .function("crossfade", [](SoundBridge& self, std::string_view name,
-                                  int milliseconds) { self.m_mixer.crossfade(fetchMusic(name), milliseconds); })
-        .function("isPlaying", [](SoundBridge& self) { return self.m_mixer.getCurrent().isPlaying(); });
-}
-
-void SoundBridge::registerSoundAPI()
-{
-    script::bind(script::publishTable("Sound"), *this)
-        .overloads(
-            "play", [](std::string_view name) { playSound(name, 1, kUnplaced); },
-            [](std::string_view name, float volume) { playSound(name, volume, kUnplaced); }, playSound)
-        .function("playAtmosphere", &SoundBridge::playAtmosphere)
-        .function("stopAtmosphere", [](SoundBridge& self) { self.m_atmosphere.stop(); })
-        .function("pauseAtmosphere", [](SoundBridge& self) { self.m_atmosphere.hold(); })
-        .function("resumeAtmosphere", [](SoundBridge& self) { self.m_atmosphere.play(); });
 }
 
 } // namespace game

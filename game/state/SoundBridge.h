@@ -2,6 +2,7 @@
 
 #include "engine/sound/MusicMixer.h"
 #include "engine/sound/SoundSource.h"
+#include "engine/tools/Vector.h"
 #include "engine/tools/WeakRef.h"
 
 #include <string_view>
@@ -20,8 +21,15 @@ public:
     void fadeInMusic(std::string_view name, std::int32_t milliseconds);
 
 private:
+    /// The position that stands for "at the listener".
+    static constexpr kro::vec2f kUnplaced{0, 0};
+
+    // The bindings, in SoundApi.cpp.
     void registerMusicAPI();
     void registerSoundAPI();
+
+    static kro::sound::MusicMixer::Piece fetchMusic(std::string_view name);
+    static void playSound(std::string_view name, float volume, kro::vec2f position);
     void playAtmosphere(std::string_view name, float volume);
 
     kro::sound::MusicMixer m_mixer;

@@ -1,3 +1,4 @@
+#include "game/settings/SettingsFile.h"
 #include "game/tactical/TacticalScene.h"
 #include "tests/game/support/Game.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 using namespace kro;
 using namespace std::string_literals;
+using game::settings::kFileSize;
 using test::runScript;
 
 std::string floats(std::initializer_list<float> values)
@@ -35,7 +37,7 @@ TEST_F(SettingsTest, FileHasItsLayoutAndOutlivesTheRun)
     for (int category = 3; category < 31; ++category)
         expected += floats({1});
     expected += floats({0.25F}) + "\0\1\0\1\0\1"s;
-    EXPECT_EQ(expected.size(), 189U);
+    EXPECT_EQ(expected.size(), kFileSize);
     EXPECT_EQ(test::readFile(file), expected);
 
     runScript("Settings.setSoundVolume(-1, 1)");
@@ -70,6 +72,24 @@ TEST_F(SettingsTest, DamagedFileChangesOnlyWhatItSoundlyHolds)
     EXPECT_EQ(formatVideoMode(getPlatform().getVideoMode()), "800 x 768 x 32");
 }
 
+TEST_F(SettingsTest, FieldsAppendedByALaterGameAreSkippedAndDroppedOnSaving)
+{
+    start();
+    std::string later = video + floats({0.5F});
+    for (int category = 0; category < 32; ++category)
+        later += floats({0.25F});
+    later += "\0\1\1\1\1\0"s + "a later field"s;
+    test::writeFile(file, later);
+    runScript(R"(
+        assert(Settings.load(false))
+        assert(Settings.getSoundVolume(-1) == 0.5 && Settings.getSoundVolume(31) == 0.25)
+        local control = Settings.getControlSettings(), gameplay = Settings.getGameplaySettings()
+        assert(!control.UseHardwareCursor && control.UseDragStyleScrolling)
+        assert(gameplay.AlwaysFocusCamera && !gameplay.ShowOrientationOverlays)
+        Settings.save())");
+    EXPECT_EQ(test::readFile(file), later.substr(0, kFileSize));
+}
+
 TEST_F(SettingsTest, StoredModeOfAbsurdSizeFallsBackToTheDesktop)
 {
     test::writeFile(file, test::makeVideoSettings({0x80000000, 2, 32, false, true, false}));
@@ -83,7 +103,7 @@ TEST_F(SettingsTest, SavingReplacesTheFileInsteadOfWritingIntoIt)
     create_hard_link(file, getWritableFolder() / "old");
     runScript("Settings.save()");
     EXPECT_EQ(test::readFile(getWritableFolder() / "old"), video);
-    EXPECT_EQ(file_size(file), 189U);
+    EXPECT_EQ(file_size(file), kFileSize);
 }
 
 TEST_F(SettingsTest, ChangeOfModeIsCompleteWhenItReturns)

@@ -69,6 +69,23 @@ TEST(Math, ConvertsEveryNumber)
     EXPECT_EQ(toInt32(-1e30), INT32_MIN);
 }
 
+TEST(Math, TakesEveryDurationThatAScriptGives)
+{
+    const struct {
+        double milliseconds;
+        std::uint32_t duration;
+    } cases[] = {
+        {250, 250},       {250.9, 250},
+        {0.5, 0},         {0, 0},
+        {-0.5, 0},        {-1, 0},
+        {-1e30, 0},       {-INFINITY, 0},
+        {NAN, 0},         {INT32_MAX, INT32_MAX},
+        {3e9, INT32_MAX}, {INFINITY, INT32_MAX},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(toDuration(each.milliseconds), each.duration) << each.milliseconds;
+}
+
 TEST(Random, DrawsRangesInTheirSteps)
 {
     std::set<float> fine;

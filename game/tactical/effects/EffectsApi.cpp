@@ -21,13 +21,9 @@ using tools::makeIntrusive;
 namespace {
 
 using Name = std::string_view;
-/// As scripts give it: a time before now counts as none, or the effect would wait for ever.
-using Milliseconds = std::int32_t;
-
-std::uint32_t toDuration(Milliseconds milliseconds)
-{
-    return static_cast<std::uint32_t>(std::max(milliseconds, 0));
-}
+/// As scripts give it; `tools::toDuration` says how it is taken.
+using Milliseconds = double;
+using tools::toDuration;
 
 scene::Brush* getBrush(Name name)
 {

@@ -1,11 +1,10 @@
-#include "game/state/SettingsApi.h"
+#include "game/settings/SettingsApi.h"
 
 #include "engine/platform/IPlatform.h"
 #include "engine/script/binding/Binding.h"
 #include "game/settings/Records.h"
 #include "game/settings/SettingsFile.h"
 #include "game/settings/Volume.h"
-#include "game/tactical/TacticalScene.h"
 
 #include <algorithm>
 
@@ -19,6 +18,7 @@ using ScriptVideoMode = script::Tracked<VideoMode>;
 
 /// Every "VideoMode" instance shows this one record.
 ScriptVideoMode s_scratchMode;
+VideoModeSet s_onVideoModeSet;
 
 std::vector<VideoMode> listModes(std::uint32_t minWidth, std::uint32_t minHeight, std::uint32_t minColorBits)
 {
@@ -70,8 +70,8 @@ void setVideoMode(ScriptVideoMode& mode)
     // The change runs scripts, which may overwrite the record or set yet another mode.
     IPlatform& platform = IPlatform::instance();
     platform.setVideoMode(VideoMode(mode));
-    if (tactical::TacticalScene* map = tactical::TacticalScene::find())
-        map->getTerrainLayer().setFlag(scene::layer::HexLayerFlag::DepthOfField, platform.getVideoMode().depthOfField);
+    if (s_onVideoModeSet)
+        s_onVideoModeSet(platform.getVideoMode());
 }
 
 int requireChannel(int channel)
@@ -120,8 +120,9 @@ void registerClasses()
 
 } // namespace
 
-void registerSettingsAPI()
+void registerSettingsAPI(VideoModeSet onVideoModeSet)
 {
+    s_onVideoModeSet = std::move(onVideoModeSet);
     registerClasses();
     script::bind(script::publishTable("Settings"))
         .function("queryResolutions", queryResolutions)
