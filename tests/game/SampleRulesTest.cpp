@@ -176,6 +176,8 @@ TEST_F(SampleRulesTest, HintsSayWhyNothingWouldHappen)
          ".* No one in reach\\."},
         {"skirmish.armSkill(null); place(lamplighter, post); skirmish.select(lamplighter)", "bruteTile",
          "Out of reach from here"},
+        {"::oil <- findStandable(post)[0]; oil.Items.push({ Healing = 3 }); oil.IsContainingItems = true", "oil",
+         "[0-9]+ actions.* · wasted at full health"},
         {"place(warden, findStandable(post)[0]); warden.m.Health = 9; skirmish.armSkill(1)", "bruteTile",
          ".* Choose a bearer marked with a green cross\\."},
     };

@@ -95,7 +95,7 @@ Unit <- {
         m.Due = [0, 0];
         logInfo(m.Name + " is held back.");
         if (isAlive())
-            Effects.text("Held back", "miss", this);
+            Effects.text("Held back", "note", this);
     }
 
     // Steps are agreed to before the move begins, and a move can still be called off then.

@@ -52,13 +52,14 @@
         Tactical.spawnIconEffect(brush, tile, 0, 90, 1, 80, 450, 350, createVec(0, 45));
     }
 
-    // `style` is a class of ui/style.css.
+    // `style` is a class of ui/style.css. Notes float higher than numbers, so that both can be read at once.
     function text(words, style, unit) {
         textAt(words, style, unit.getPos());
     }
 
     function textAt(words, style, place) {
-        local pixel = Tactical.getCamera().worldToScreen(createVec(place.X, place.Y + 80));
+        local height = style == "note" ? 130 : 80;
+        local pixel = Tactical.getCamera().worldToScreen(createVec(place.X, place.Y + height));
         Battle.Screen.asyncCall("float", { Text = words, Style = style, X = pixel.X, Y = pixel.Y });
     }
 

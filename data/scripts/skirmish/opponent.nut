@@ -6,8 +6,8 @@ local BetweenActions = 400;
 local AfterActing = 600;
 
 Opponent <- {
-    // A task.
-    function playTurn() {
+    // A task. `onActed` is called after each golem that did something, so that the screen can show the outcome.
+    function playTurn(onActed) {
         foreach (golem in Battle.getSide(Faction.Golems)) {
             golem.beginTurn();
             if (!golem.m.IsAwake || Battle.isDecided())
@@ -28,6 +28,8 @@ Opponent <- {
                     yield BetweenActions;
                 yield skill.use(golem, victim);
             }
+            if (hasWalked || skill)
+                onActed();
             if ((hasWalked || skill) && !golem.isHiddenToPlayer())
                 yield AfterActing;
         }

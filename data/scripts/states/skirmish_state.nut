@@ -163,7 +163,7 @@ SkirmishState <- inherit("scripts/states/map_state", {
     function playGolems() {
         announce("The golems stir");
         yield 600;
-        yield m.Opponent.playTurn();
+        yield m.Opponent.playTurn(refresh.bindenv(this));
         if (!Battle.isDecided())
             beginRound();
     }
