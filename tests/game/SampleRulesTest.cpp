@@ -128,6 +128,32 @@ TEST_F(SampleRulesTest, PointingAtAFigureMeansItsTile)
     )");
 }
 
+TEST_F(SampleRulesTest, AFigureHasNoMarkerWhileAnyOfItShows)
+{
+    // The camera goes by the tile's centre, which a tall figure towers over.
+    runScript(R"(
+        ::markerOf <- function(unit) {
+            foreach (overlay in Tactical.getCamera().queryEntityOverlays())
+                if (overlay.id == unit.getID())
+                    return overlay
+            return null
+        }
+        // Puts the centre of the unit's tile that many pixels below the window.
+        ::lookAbove <- function(unit, pixels) {
+            local centre = Tactical.tileToWorld(unit.getTile().Coords)
+            Tactical.getCamera().Zoom = 1.0
+            Tactical.getCamera().setPos(centre.X, centre.Y + Settings.getVideoMode().Height / 2 + pixels)
+        }
+    )");
+    runScript("lookAbove(brute, 20)");
+    run(100ms);
+    EXPECT_TRUE(evaluate<bool>("markerOf(brute) == null"));
+
+    runScript("lookAbove(brute, 300)");
+    run(100ms);
+    EXPECT_TRUE(evaluate<bool>("markerOf(brute).visible && markerOf(brute).isOffscreen"));
+}
+
 TEST_F(SampleRulesTest, TheLitTowerStaysSolid)
 {
     // Healing oil behind the tower, where a golem fell, and the whole field in sight, as after a victory.

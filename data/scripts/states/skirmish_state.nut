@@ -39,9 +39,10 @@ SkirmishState <- inherit("scripts/states/map_state", {
     }
 
     // The screen draws the markers, where the camera places them, so that those that would cover each other can
-    // be set apart.
+    // be set apart. Like the camera's own drawing, it draws none while the options turn them off.
     function showMarkers() {
         local window = Settings.getVideoMode();
+        local isShowing = Settings.getGameplaySettings().ShowOrientationOverlays;
         local kinds = {};
         foreach (unit in Battle.Units) {
             if (unit.isAlive()) {
@@ -52,7 +53,7 @@ SkirmishState <- inherit("scripts/states/map_state", {
         local markers = [];
         local shown = "";
         foreach (overlay in Tactical.getCamera().queryEntityOverlays()) {
-            if (overlay.visible && overlay.id in kinds) {
+            if (isShowing && overlay.visible && overlay.id in kinds) {
                 markers.push({ Kind = kinds[overlay.id], X = overlay.x, Y = overlay.y - overlay.yOffset });
                 shown += format("%s %d %d;", kinds[overlay.id], overlay.x, overlay.y - overlay.yOffset);
             }
