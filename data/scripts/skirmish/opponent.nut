@@ -6,8 +6,9 @@ local BetweenActions = 400;
 local AfterActing = 600;
 
 Opponent <- {
-    // A task. `onActed` is called after each golem that did something, so that the screen can show the outcome.
-    function playTurn(onActed) {
+    // A task. `onActed`, if given, is called after each golem that did something, so that a screen can show the
+    // outcome.
+    function playTurn(onActed = null) {
         foreach (golem in Battle.getSide(Faction.Golems)) {
             golem.beginTurn();
             if (!golem.m.IsAwake || Battle.isDecided())
@@ -28,7 +29,7 @@ Opponent <- {
                     yield BetweenActions;
                 yield skill.use(golem, victim);
             }
-            if (hasWalked || skill)
+            if ((hasWalked || skill) && onActed != null)
                 onActed();
             if ((hasWalked || skill) && !golem.isHiddenToPlayer())
                 yield AfterActing;
