@@ -38,6 +38,35 @@ class SkirmishScreen extends MapScreen {
         this.root.append(element);
     }
 
+    /**
+     * Places a marker for each piece out of view at the point that the camera gave it. Markers that would cover
+     * each other are set apart along the screen's edge, so that each piece keeps one of its own.
+     */
+    showMarkers(markers) {
+        const layer = this.find(".markers");
+        const size = layer.clientHeight || 1;
+        const spacing = Math.round(size * 1.1);
+        const placed = [];
+        const isTaken = ([x, y]) => placed.some(([u, v]) => Math.hypot(x - u, y - v) < spacing);
+        const isOnSide = (x, y) => Math.min(x, innerWidth - x) <= Math.min(y, innerHeight - y);
+        while (layer.children.length < markers.length)
+            layer.append(make("i", ""));
+        [...layer.children].forEach((element, index) => {
+            element.hidden = index >= markers.length;
+            if (element.hidden)
+                return;
+            const { Kind, X, Y } = markers[index];
+            let point = [X, Y];
+            for (let step = 1; isTaken(point) && step < markers.length * 2; ++step) {
+                const shift = Math.ceil(step / 2) * spacing * (step % 2 ? 1 : -1);
+                point = isOnSide(X, Y) ? [X, Y + shift] : [X + shift, Y];
+            }
+            placed.push(point);
+            element.className = Kind;
+            Object.assign(element.style, { left: `${point[0]}px`, top: `${point[1]}px` });
+        });
+    }
+
     showOutcome(outcome) {
         [this.find(".outcome h2").textContent, this.find(".outcome p").textContent] = OUTCOMES[outcome];
         this.find(".outcome").hidden = false;

@@ -1,5 +1,5 @@
 Bearer <- inherit("scripts/pieces/unit", {
-    m = { Faction = Faction.Bearers, ID = 0 },
+    m = { Faction = Faction.Bearers, ID = 0, Outline = [-38, -12, 38, 112] }, // the figure, for the pointer
 
     function onInit() {
         m.ID = getID();
@@ -17,6 +17,10 @@ Bearer <- inherit("scripts/pieces/unit", {
 
     function onMovementFinish(tile) {
         Unit.onMovementFinish(tile);
+        if (tile.Items.len() == 0)
+            return;
+        if (m.Health == m.MaxHealth)
+            Effects.text("Oil spilt: full health", "note", this);
         while (tile.Items.len() > 0)
             heal(tile.Items.pop().Healing);
         tile.IsContainingItems = false;

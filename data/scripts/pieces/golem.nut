@@ -1,6 +1,6 @@
 // Golems sleep until they see a bearer or are hurt.
 Golem <- inherit("scripts/pieces/unit", {
-    m = { Faction = Faction.Golems, MaxActions = 7, Sight = 4, IsAwake = false },
+    m = { Faction = Faction.Golems, MaxActions = 7, Sight = 4, IsAwake = false, Outline = [-48, -12, 48, 108] },
 
     function onInit() {
         addSprite("base").setBrush("golem_base");

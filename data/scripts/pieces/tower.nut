@@ -5,7 +5,11 @@ Tower <- inherit("scripts/pieces/obstacle", {
         become("beacon");
     }
 
+    // The battle is over: nobody needs to be seen behind the tower any more, and a flame over a translucent tower
+    // would float. Left translucent, it would stay so for good once a golem has fallen behind it, as its oil counts.
     function light() {
+        setSpriteOcclusion("body", 0, 0, 0);
+        getSprite("body").Alpha = 255;
         local fire = addSprite("fire");
         fire.setBrush("beacon_fire");
         fire.Alpha = 0;

@@ -7,6 +7,8 @@ Unit <- {
         Name = "", Brush = "", Faction = 0, Skills = [],
         MaxHealth = 10, MaxActions = 8, MaxStamina = 10, Recovery = 4, Sight = 5,
         Health = 0, Actions = 0, Stamina = 0,
+        Due = [0, 0], // actions and stamina of the steps agreed to, paid once the move begins
+        Marker = null, IsMarked = false, // the brush of its marker at the screen's edge, and whether that is on
     },
 
     function onAfterInit() {
@@ -52,7 +54,9 @@ Unit <- {
         return null;
     }
 
-    // Leaves a path to within `range` tiles of the goal in the navigator.
+    // Leaves a path to within `range` tiles of the goal in the navigator. For a bearer's path the golems that the
+    // player cannot see are lifted off the field, so that neither the way shown nor its cost gives them away; walking
+    // it runs into them all the same.
     function findPath(goal, range) {
         local navigator = Tactical.getNavigator();
         local settings = navigator.createSettings();
@@ -63,23 +67,50 @@ Unit <- {
         settings.Faction = m.Faction;
         settings.AlliedFactions = [m.Faction];
         settings.AllowZoneOfControlPassing = false;
-        return navigator.findPath(getTile(), goal, settings, range);
+        if (m.Faction != Faction.Bearers)
+            return navigator.findPath(getTile(), goal, settings, range);
+
+        local unseen = Battle.getSide(Faction.Golems).filter(@(_, golem) golem.isHiddenToPlayer());
+        local places = unseen.map(@(golem) golem.getTile());
+        foreach (golem in unseen) {
+            golem.getTile().removeZoneOfControl(golem.m.Faction);
+            golem.setTile(Battle.Field.getAside());
+        }
+        local isFound = navigator.findPath(getTile(), goal, settings, range);
+        foreach (i, golem in unseen) {
+            golem.setTile(places[i]);
+            places[i].addZoneOfControl(golem.m.Faction);
+        }
+        return isFound;
     }
 
-    // A task: follows the navigator's path as far as this turn allows.
+    // A task: follows the navigator's path as far as this turn allows. A blow at the first step calls the move off,
+    // and then nothing is paid for it.
     function walk() {
+        m.Due = [0, 0];
         while (isAlive() && Tactical.getNavigator().travel(this, m.Actions, m.Stamina))
             yield;
+        if (m.Due[0] == 0 && m.Due[1] == 0)
+            return;
+        m.Due = [0, 0];
+        logInfo(m.Name + " is held back.");
+        if (isAlive())
+            Effects.text("Held back", "note", this);
     }
 
+    // Steps are agreed to before the move begins, and a move can still be called off then.
     function onMovementStep(tile, levels) {
+        if (!tile.IsEmpty)
+            return false; // someone unseen stands there: the move ends in front of them
         local climb = Math.abs(levels) * Ground.ClimbCost;
-        spend(Ground.ActionCosts[tile.Type] + climb, Ground.StaminaCosts[tile.Type] + climb);
+        m.Due = [m.Due[0] + Ground.ActionCosts[tile.Type] + climb, m.Due[1] + Ground.StaminaCosts[tile.Type] + climb];
         face(tile);
         return true;
     }
 
     function onMovementStart(tile) {
+        spend(m.Due[0], m.Due[1]);
+        m.Due = [0, 0];
         tile.removeZoneOfControl(m.Faction);
     }
 
@@ -115,6 +146,8 @@ Unit <- {
             return updateOverlay();
         }
         logInfo(m.Name + " falls.");
+        showMarker(false);
+        m.Marker = null;
         getTile().removeZoneOfControl(m.Faction);
         Effects.dust(getTile());
         die();
@@ -128,6 +161,8 @@ Unit <- {
 
     function heal(amount) {
         amount = Math.min(amount, m.MaxHealth - m.Health);
+        if (amount == 0)
+            return;
         m.Health += amount;
         Tactical.getShaker().shake(this, getTile(), ShakeType.Jump);
         Effects.icon("mend", getTile());
@@ -162,6 +197,33 @@ Unit <- {
 
     // Shows at the edge of the screen where the piece is while it is out of view.
     function addMarker(brush) {
-        Tactical.getCamera().addEntityOverlay({ entity = this, image = brush });
+        m.Marker = brush;
+        showMarker(true);
+    }
+
+    // The camera goes by the tile's centre alone, and would put the marker of a tall figure whose tile has just
+    // left the view right on top of what still shows of it: so the marker is off while any of the figure shows.
+    function updateMarker(window) {
+        if (m.Marker == null)
+            return;
+        local camera = Tactical.getCamera();
+        local centre = camera.worldToScreen(Tactical.tileToWorld(getTile().Coords));
+        local isTileInView = centre.X >= 0 && centre.X < window.Width && centre.Y >= 0 && centre.Y < window.Height;
+        local place = getPos();
+        local foot = camera.worldToScreen(createVec(place.X + m.Outline[0], place.Y + m.Outline[1]));
+        local head = camera.worldToScreen(createVec(place.X + m.Outline[2], place.Y + m.Outline[3]));
+        local isFigureInView = Math.max(foot.X, head.X) >= 0 && Math.min(foot.X, head.X) < window.Width &&
+                               Math.max(foot.Y, head.Y) >= 0 && Math.min(foot.Y, head.Y) < window.Height;
+        showMarker(isTileInView || !isFigureInView);
+    }
+
+    function showMarker(isShown) {
+        if (m.Marker == null || isShown == m.IsMarked)
+            return;
+        m.IsMarked = isShown;
+        if (isShown)
+            Tactical.getCamera().addEntityOverlay({ entity = this, image = m.Marker });
+        else
+            Tactical.getCamera().removeEntityOverlay(this);
     }
 }

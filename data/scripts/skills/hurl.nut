@@ -11,6 +11,6 @@ Hurl <- inherit("scripts/skills/strike", {
     function deliver(user, other) {
         Effects.sound("throw", user.getTile());
         yield user.lunge(other);
-        yield Tactical.spawnProjectileEffect(m.Missile, user.getTile(), other.getTile(), 1.0);
+        yield Effects.missile(m.Missile, user.getTile(), other.getTile());
     }
 });

@@ -1,5 +1,6 @@
 Mend <- inherit("scripts/skills/strike", {
-    m = { Name = "Mend", Text = "Warms and heals a neighbour.", Stamina = 5, Power = [3, 5] },
+    m = { Name = "Mend", Text = "Warms and heals a neighbour.", Stamina = 5, Power = [3, 5],
+          IsForFriends = true },
 
     function accepts(user, other) {
         return !user.isEnemyOf(other) && other.m.Health < other.m.MaxHealth;

@@ -5,6 +5,7 @@ Strike <- {
         Name = "Strike", Text = "A blow at arm's length.",
         MinRange = 1, MaxRange = 1, IsRanged = false,
         Actions = 4, Stamina = 2, Power = [2, 3],
+        IsForFriends = false,
     },
 
     function onVerifyTarget(origin, target) {

@@ -37,6 +37,11 @@ Battlefield <- {
         return getTile(GolemPlaces[index]);
     }
 
+    // A tile beyond the shore, out of everybody's way.
+    function getAside() {
+        return getTile([0, 0]);
+    }
+
     function getTile(place) {
         return Tactical.getTileSquare(place[0], place[1]);
     }

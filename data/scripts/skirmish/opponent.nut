@@ -1,23 +1,38 @@
 // The golems' wits: those that are awake make for the nearest bearer, and hurlers like high ground.
+
+// Milliseconds to look at what a golem in sight does: before it acts, between its move and its blow, and after.
+local BeforeActing = 700;
+local BetweenActions = 400;
+local AfterActing = 600;
+
 Opponent <- {
-    // A task.
-    function playTurn() {
+    // A task. `onActed`, if given, is called after each golem that did something, so that a screen can show the
+    // outcome.
+    function playTurn(onActed = null) {
         foreach (golem in Battle.getSide(Faction.Golems)) {
             golem.beginTurn();
             if (!golem.m.IsAwake || Battle.isDecided())
                 continue;
             if (!golem.isHiddenToPlayer() && !Tactical.getCamera().isInsideScreen(golem.getPos()))
                 Tactical.getCamera().moveTo(golem);
-            yield golem.isHiddenToPlayer() ? 0 : 350;
+            yield golem.isHiddenToPlayer() ? 0 : BeforeActing;
 
-            if (findVictim(golem, golem.getTile()) == null && (findVantage(golem) || findApproach(golem)))
+            local hasWalked = false;
+            if (findVictim(golem, golem.getTile()) == null && (findVantage(golem) || findApproach(golem))) {
                 yield golem.walk();
-            local victim = golem.isAlive() && findVictim(golem, golem.getTile());
-            if (victim) {
-                local skill = golem.chooseSkill(victim.getTile());
-                if (skill != null)
-                    yield skill.use(golem, victim);
+                hasWalked = true;
             }
+            local victim = golem.isAlive() && findVictim(golem, golem.getTile());
+            local skill = victim && golem.chooseSkill(victim.getTile());
+            if (skill) {
+                if (hasWalked && !golem.isHiddenToPlayer())
+                    yield BetweenActions;
+                yield skill.use(golem, victim);
+            }
+            if ((hasWalked || skill) && onActed != null)
+                onActed();
+            if ((hasWalked || skill) && !golem.isHiddenToPlayer())
+                yield AfterActing;
         }
     }
 

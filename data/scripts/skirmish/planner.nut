@@ -29,7 +29,7 @@ Planner <- {
         highlighter.clear();
         if (m.Skill != null) {
             m.Bearer.lookAround(); // ranges are shown as far as the last piece to look can see
-            highlighter.highlightRangeOfSkill(m.Skill, m.Bearer);
+            markTargets(highlighter);
         } else {
             highlighter.highlightZoneOfControl([Faction.Bearers]);
         }
@@ -44,42 +44,76 @@ Planner <- {
         return { Title = result.Title, Text = result.Text };
     }
 
+    // Red marks the foes that the armed skill can hit. A skill for friends marks its range only, and each bearer it
+    // can help by an icon, so that red keeps meaning a foe.
+    function markTargets(highlighter) {
+        if (!m.Skill.m.IsForFriends)
+            return highlighter.highlightRangeOfSkill(m.Skill, m.Bearer);
+        local skill = m.Skill;
+        highlighter.highlightRangeOfSkill({ m = skill.m, onVerifyTarget = @(origin, target) false }, m.Bearer);
+        foreach (unit in findTargets())
+            highlighter.addOverlayIcon("mend", unit.getTile(), unit.getPos().X, unit.getPos().Y + 150);
+    }
+
+    // The pieces in sight on which the armed skill can be used now.
+    function findTargets() {
+        local origin = m.Bearer.getTile();
+        local skill = m.Skill;
+        return Battle.Units.filter(@(_, unit) unit.isAlive() && !unit.isHiddenToPlayer() &&
+                                              skill.onVerifyTarget(origin, unit.getTile()));
+    }
+
     // A Title and a Text, and if a click would do anything, a Task to perform or a Bearer to select.
     function plan(tile) {
+        local bearer = m.Bearer;
         local other = tile.IsOccupiedByActor && tile.IsVisibleForPlayer ? tile.getEntity() : null;
         local title = other ? format("%s  %d / %d", other.m.Name, other.m.Health, other.m.MaxHealth) : describe(tile);
 
-        local skill = m.Skill || (other && m.Bearer.isEnemyOf(other) && m.Bearer.chooseSkill(tile));
-        if (other && skill && skill.onVerifyTarget(m.Bearer.getTile(), tile)) {
-            local text = skill.m.Name + ": " + skill.forecast(m.Bearer, other);
-            return { Title = title, Text = text, Task = skill.use(m.Bearer, other) };
+        local skill = m.Skill || (other && bearer.isEnemyOf(other) && bearer.chooseSkill(tile));
+        if (other && skill && skill.onVerifyTarget(bearer.getTile(), tile)) {
+            local text = skill.m.Name + ": " + skill.forecast(bearer, other);
+            return { Title = title, Text = text, Task = skill.use(bearer, other) };
         }
-        if (m.Skill != null)
-            return { Title = m.Skill.m.Name, Text = m.Skill.m.Text + " Choose a target marked in red." };
-        if (other && !m.Bearer.isEnemyOf(other))
-            return { Title = title, Text = other == m.Bearer ? "" : "Click to select", Bearer = other };
-        if (other && m.Bearer.m.Skills[0].reaches(m.Bearer.getTile(), tile))
-            return { Title = title, Text = "Too tired to attack this turn" };
+        if (m.Skill != null) {
+            local prompt = findTargets().len() == 0 ? "No one in reach." : m.Skill.m.IsForFriends ?
+                           "Choose a bearer marked with a green cross." : "Choose a target marked in red.";
+            return { Title = m.Skill.m.Name, Text = m.Skill.m.Text + " " + prompt, Refusal = prompt };
+        }
+        if (other && !bearer.isEnemyOf(other))
+            return { Title = title, Text = other == bearer ? "" : "Click to select", Bearer = other };
+        if (other) {
+            local origin = bearer.getTile();
+            local usable = bearer.m.Skills.filter(@(_, skill) skill.accepts(bearer, other) && skill.reaches(origin, tile));
+            if (usable.len() > 0)
+                return { Title = title, Text = bearer.m.Actions < usable[0].m.Actions ?
+                                                  "Too few actions left to attack" : "Too tired to attack this turn" };
+        }
         return planWalk(tile, other ? 1 : 0, title);
     }
 
     function planWalk(goal, range, title) {
-        if (m.Bearer.getTile().getDistanceTo(goal) <= range || !m.Bearer.findPath(goal, range))
-            return { Title = title, Text = range > 0 ? "Cannot be attacked now" : "No way there" };
+        local bearer = m.Bearer;
+        if (range > 0 && bearer.getTile().getDistanceTo(goal) <= range)
+            return { Title = title, Text = "Out of reach from here" };
+        if (!bearer.findPath(goal, range))
+            return { Title = title, Text = "No way there" };
 
+        // The flags, not IsComplete: that one counts a path to a tile with someone unseen on it as too long.
         local navigator = Tactical.getNavigator();
-        local cost = navigator.getCostForPath(m.Bearer, navigator.getLastSettings(), m.Bearer.m.Actions, m.Bearer.m.Stamina);
+        local cost = navigator.getCostForPath(bearer, navigator.getLastSettings(), bearer.m.Actions, bearer.m.Stamina);
         local text = cost.ActionPointsRequired + " actions";
         if (cost.FatigueRequired > 0)
             text += ", " + cost.FatigueRequired + " stamina";
-        if (!cost.IsComplete)
+        if (cost.IsMissingActionPoints || cost.IsMissingFatigue)
             text += " · too far for this turn";
-        else if (m.Bearer.getTile().hasZoneOfControlOtherThan([Faction.Bearers]))
+        else if (bearer.getTile().hasZoneOfControlOtherThan([Faction.Bearers]))
             text += " · leaving invites a blow";
+        if (goal.IsContainingItems && bearer.m.Health == bearer.m.MaxHealth)
+            text += " · wasted at full health";
 
         local result = { Title = title, Text = text, IsWalk = true };
         if (cost.Tiles > 0)
-            result.Task <- m.Bearer.walk();
+            result.Task <- bearer.walk();
         return result;
     }
 

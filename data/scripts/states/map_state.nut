@@ -102,8 +102,37 @@ MapState <- inherit("scripts/states/screen_state", {
         m.Map.getCamera().move(Math.round(x), Math.round(y)); // whole pixels keep the picture sharp
     }
 
+    // The tile of the figure drawn at the window pixel, if there is one, else the ground's. The map finds only
+    // ground, and a tall figure covers the tiles behind its own.
     function getTileAt(x, y) {
-        return m.Map.getTile(m.Map.screenToTile(x, y));
+        local figure = findFigureAt(x, y);
+        return figure ? figure.getTile() : m.Map.getTile(m.Map.screenToTile(x, y));
+    }
+
+    // Entities whose pictures can be pointed at, each with an `Outline` in its `m`: the box [left, bottom, right, top]
+    // that the picture fills, in world pixels from the entity's position.
+    function getFigures() {
+        return [];
+    }
+
+    // Of the figures under the pixel, the one drawn in front: the one whose foot is lowest on the screen.
+    function findFigureAt(x, y) {
+        local camera = m.Map.getCamera();
+        local found = null;
+        local foundFoot = 0;
+        foreach (figure in getFigures()) {
+            local place = figure.getPos();
+            local box = figure.m.Outline;
+            local foot = camera.worldToScreen(createVec(place.X + box[0], place.Y + box[1]));
+            local head = camera.worldToScreen(createVec(place.X + box[2], place.Y + box[3]));
+            local isInside = x >= Math.min(foot.X, head.X) && x <= Math.max(foot.X, head.X) &&
+                             y >= Math.min(foot.Y, head.Y) && y <= Math.max(foot.Y, head.Y);
+            if (isInside && (found == null || Math.max(foot.Y, head.Y) > foundFoot)) {
+                found = figure;
+                foundFoot = Math.max(foot.Y, head.Y);
+            }
+        }
+        return found;
     }
 
     function hover(tile) {

@@ -2,7 +2,7 @@
 SkirmishState <- inherit("scripts/states/map_state", {
     m = {
         ScreenName = "SkirmishScreen", Site = null, Panel = null, Planner = null, Opponent = null, Round = 0,
-        Outcome = null,
+        Outcome = null, ShownMarkers = null,
     },
 
     function begin(site) {
@@ -35,8 +35,32 @@ SkirmishState <- inherit("scripts/states/map_state", {
 
     function onRender() {
         MapState.onRender();
-        Tactical.getCamera().updateEntityOverlays();
-        Tactical.getCamera().render();
+        showMarkers();
+    }
+
+    // The screen draws the markers, where the camera places them, so that those that would cover each other can
+    // be set apart. Like the camera's own drawing, it draws none while the options turn them off.
+    function showMarkers() {
+        local window = Settings.getVideoMode();
+        local isShowing = Settings.getGameplaySettings().ShowOrientationOverlays;
+        local kinds = {};
+        foreach (unit in Battle.Units) {
+            if (unit.isAlive()) {
+                unit.updateMarker(window);
+                kinds[unit.getID()] <- unit.m.Faction == Faction.Bearers ? "bearer" : "golem";
+            }
+        }
+        local markers = [];
+        local shown = "";
+        foreach (overlay in Tactical.getCamera().queryEntityOverlays()) {
+            if (isShowing && overlay.visible && overlay.id in kinds) {
+                markers.push({ Kind = kinds[overlay.id], X = overlay.x, Y = overlay.y - overlay.yOffset });
+                shown += format("%s %d %d;", kinds[overlay.id], overlay.x, overlay.y - overlay.yOffset);
+            }
+        }
+        if (shown != m.ShownMarkers)
+            m.Screen.asyncCall("showMarkers", markers);
+        m.ShownMarkers = shown;
     }
 
     function onKeyReleased(key) {
@@ -75,6 +99,8 @@ SkirmishState <- inherit("scripts/states/map_state", {
             select(plan.Bearer);
         else if ("Task" in plan)
             perform(plan.Task);
+        else if (plan.Text != "")
+            Effects.textAt("Refusal" in plan ? plan.Refusal : plan.Text, "note", tile.Pos); // why nothing happens
     }
 
     // The screen's commands.
@@ -100,6 +126,11 @@ SkirmishState <- inherit("scripts/states/map_state", {
     function returnToWorld() {
         leave();
         sendMessageToSiblings(m.Outcome || "defeat");
+    }
+
+    // The pieces that the player sees.
+    function getFigures() {
+        return Battle.Units.filter(@(_, unit) unit.isAlive() && !unit.isHiddenToPlayer());
     }
 
     // The flow of play.
@@ -133,7 +164,7 @@ SkirmishState <- inherit("scripts/states/map_state", {
     function playGolems() {
         announce("The golems stir");
         yield 600;
-        yield m.Opponent.playTurn();
+        yield m.Opponent.playTurn(refresh.bindenv(this));
         if (!Battle.isDecided())
             beginRound();
     }

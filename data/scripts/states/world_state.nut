@@ -46,6 +46,10 @@ WorldState <- inherit("scripts/states/map_state", {
         showHint(m.World.getTerrain(m.Hovered).Name, route == null ? "No way through" : "");
     }
 
+    function getFigures() {
+        return m.Beacons;
+    }
+
     function onTileClicked(tile) {
         local route = m.World.findRoute(m.Party.getTile(), tile);
         if (route != null)

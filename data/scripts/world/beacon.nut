@@ -1,6 +1,6 @@
 // A site on the world map: its tower, and the sign of who holds it.
 Beacon <- {
-    m = { Site = null, IsLit = false },
+    m = { Site = null, IsLit = false, Outline = [-46, -24, 46, 150] }, // the tower, for the pointer
 
     function place(site) {
         local tile = Strategic.getTileSquare(site.Place[0], site.Place[1]);
