@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Measures every speed goal against its baseline, one line each, and fails on a miss. Wants an otherwise idle machine.
+# Measures every speed goal against its baseline, one line each, and fails on a miss. docs/performance.md tells how
+# each is timed so that other programs on the machine move it little.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

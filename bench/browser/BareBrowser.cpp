@@ -1,5 +1,6 @@
 // The baselines: one round trip to or from a page with nothing of ours in between.
 
+#include "bench/support/Rows.h"
 #include "engine/browser/detail/GlibPointer.h"
 #include "engine/browser/detail/Toolkit.h"
 #include "tests/support/Environment.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kCallsPerLoop = 100;
+constexpr int kCallsPerRound = 10;
 
 class BareBrowser {
 public:
@@ -60,19 +62,17 @@ private:
 void bareCallIntoPage(benchmark::State& state)
 {
     BareBrowser& browser = BareBrowser::instance();
-    for (auto _ : state)
-        browser.evaluate("echo(1)");
+    bench::timeFastestRound(state, kCallsPerRound, [&] { browser.evaluate("echo(1)"); });
 }
-BENCHMARK(bareCallIntoPage)->UseRealTime();
+BENCHMARK(bareCallIntoPage)->Iterations(1)->UseManualTime();
 
 void bareCallFromPage(benchmark::State& state)
 {
     BareBrowser& browser = BareBrowser::instance();
     const std::string code = "ask(" + std::to_string(kCallsPerLoop) + ")";
-    for (auto _ : state)
-        browser.evaluate(code.c_str());
+    bench::timeFastestRound(state, 1, [&] { browser.evaluate(code.c_str()); });
     state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
 }
-BENCHMARK(bareCallFromPage)->UseRealTime();
+BENCHMARK(bareCallFromPage)->Iterations(1)->UseManualTime();
 
 } // namespace

@@ -16,6 +16,7 @@ namespace {
 using namespace kro::browser;
 
 constexpr int kCallsPerLoop = 100;
+constexpr int kCallsPerRound = 10;
 constexpr std::string_view kPage = R"(<script>
     Native.ready({ echo: x => x, ask(n) { while (n--) Native.echo(1); } });
     </script>)";
@@ -85,19 +86,17 @@ private:
 void callIntoPage(benchmark::State& state)
 {
     const JSObject& page = EchoPage::instance().getObject();
-    for (auto _ : state)
-        page.invoke("echo", {1});
+    bench::timeFastestRound(state, kCallsPerRound, [&] { page.invoke("echo", {1}); });
 }
-BENCHMARK(callIntoPage)->UseRealTime();
+BENCHMARK(callIntoPage)->Iterations(1)->UseManualTime();
 
 void callFromPage(benchmark::State& state)
 {
     EchoPage& page = EchoPage::instance();
-    for (auto _ : state)
-        page.serveLoop({});
+    bench::timeFastestRound(state, 1, [&] { page.serveLoop({}); });
     state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
 }
-BENCHMARK(callFromPage)->UseRealTime();
+BENCHMARK(callFromPage)->Iterations(1)->UseManualTime();
 
 void callsAcrossFrames(benchmark::State& state)
 {

@@ -143,8 +143,9 @@ void quadsFromPrebuiltArrays(benchmark::State& state)
     stage.getRenderer().reset();
 }
 
-BENCHMARK(spritesThroughQueue)->UseRealTime();
-BENCHMARK(quadsFromPrebuiltArrays)->UseRealTime();
+// The rasteriser's threads are the process's own, so its CPU time is the frame's cost whatever runs beside it.
+BENCHMARK(spritesThroughQueue)->MeasureProcessCPUTime();
+BENCHMARK(quadsFromPrebuiltArrays)->MeasureProcessCPUTime();
 const bench::Ratio kSprites("20,000 moving, rotating sprites against prebuilt arrays", "spritesThroughQueue",
                             "quadsFromPrebuiltArrays", 1.25);
 

@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -16,6 +18,9 @@ namespace bench {
 namespace {
 
 bool s_isSmokeTest = false;
+
+/// How long `timeFastestRound` goes on in each of the interleaved repetitions.
+constexpr std::chrono::milliseconds kWallRoundsTime{50};
 
 /// Keeps the best time and the worst counters of every benchmark.
 class Results final : public benchmark::BenchmarkReporter {
@@ -45,6 +50,15 @@ private:
         return figures.contains(key) ? figures.at(key) : NAN;
     }
 
+    /// By the clock that the benchmark was registered with, as Google Benchmark's own rates are.
+    static double getAccumulatedSeconds(const Run& run)
+    {
+        const std::string& clock = run.run_name.time_type;
+        const bool isWallClock =
+            clock.find("real_time") != std::string::npos || clock.find("manual_time") != std::string::npos;
+        return isWallClock ? run.real_accumulated_time : run.cpu_accumulated_time;
+    }
+
     void record(const Run& run)
     {
         const std::string& arguments = run.run_name.args;
@@ -53,7 +67,7 @@ private:
         const auto rate = run.counters.find("items_per_second");
         const double seconds = rate != run.counters.end()
                                    ? 1 / rate->second.value
-                                   : run.real_accumulated_time / static_cast<double>(run.iterations);
+                                   : getAccumulatedSeconds(run) / static_cast<double>(run.iterations);
         m_seconds[name] = std::fmin(getSeconds(name), seconds);
         for (const auto& [counter, figure] : run.counters)
             m_counters[name + ':' + counter] = std::fmax(getCounter(name, counter), figure.value);
@@ -121,6 +135,30 @@ Count::Count(std::string title, std::string benchmark, std::string counter, doub
                          [name = std::move(benchmark), key = std::move(counter)](const Results& results) {
                              return results.getCounter(name, key);
                          }});
+}
+
+void timeFastestRound(benchmark::State& state, int callsPerRound, const std::function<void()>& work)
+{
+    using Clock = std::chrono::steady_clock;
+    const int calls = s_isSmokeTest ? 1 : callsPerRound;
+    for ([[maybe_unused]] const auto iteration : state) {
+        Clock::duration fastest = Clock::duration::max();
+        const Clock::time_point end = Clock::now() + kWallRoundsTime;
+        do {
+            const Clock::time_point start = Clock::now();
+            for (int call = 0; call < calls; ++call)
+                work();
+            fastest = std::min(fastest, Clock::now() - start);
+        } while (!s_isSmokeTest && Clock::now() < end);
+        state.SetIterationTime(std::chrono::duration<double>(fastest).count() / calls);
+    }
+}
+
+std::chrono::nanoseconds getProcessCpuTime()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
 }
 
 bool isSmokeTest()

@@ -8,7 +8,17 @@
 //
 // The shared `main` runs the benchmarks in short, interleaved rounds, prints one line for each row and fails on a
 // miss. With --smoke it runs each just once and judges nothing.
+//
+// A benchmark is timed by the clock it is registered with, chosen so that a busy neighbour on the machine moves its
+// figure as little as can be: by default the CPU time of the thread that runs it; with MeasureProcessCPUTime() that of
+// all the process's threads (the software rasteriser draws on threads of its own); with UseRealTime() the wall clock;
+// with UseManualTime() what the benchmark gives `SetIterationTime` (see `timeFastestRound` for work that runs partly in
+// other processes, which only the wall clock sees).
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -23,6 +33,14 @@ struct Ratio {
 struct Count {
     Count(std::string title, std::string benchmark, std::string counter, double goal);
 };
+
+/// For work that runs partly in other processes, which no CPU clock of this one sees: runs `work` in rounds of
+/// `callsPerRound` for a while and gives the fastest round's time per call as the benchmark's time, so that a neighbour
+/// has to slow every round to show. Register the benchmark with Iterations(1) and UseManualTime().
+void timeFastestRound(benchmark::State& state, int callsPerRound, const std::function<void()>& work);
+
+/// The CPU time of all the process's threads so far, for timing single frames.
+[[nodiscard]] std::chrono::nanoseconds getProcessCpuTime();
 
 /// For a benchmark whose single run at full size would take too long. Not known before `main`.
 [[nodiscard]] bool isSmokeTest();

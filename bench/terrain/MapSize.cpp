@@ -119,10 +119,10 @@ std::uint64_t runFrame(Stage& stage)
     return stage.world.countDrawCalls([&] { stage.world.getSceneManager().renderScenes(); });
 }
 
-/// All frames do the same work, so the fastest is the one that nothing else on the machine disturbed.
+/// All frames do the same work, so the fastest is the one that nothing else on the machine disturbed. They are timed by
+/// the process's CPU time, which a neighbour that takes turns on the cores does not lengthen.
 void drawView(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     Stage& stage = getStage();
     buildBattle(stage.map, getSide(state));
     runFrame(stage);
@@ -131,11 +131,11 @@ void drawView(benchmark::State& state)
     std::size_t allocations = 0;
     for (auto _ : state) {
         const test::AllocationCounter counter;
-        Clock::duration fastest = Clock::duration::max();
+        std::chrono::nanoseconds fastest = std::chrono::nanoseconds::max();
         for (int frame = 0; frame < (bench::isSmokeTest() ? 1 : kFramesPerRound); ++frame) {
-            const Clock::time_point start = Clock::now();
+            const std::chrono::nanoseconds start = bench::getProcessCpuTime();
             drawCalls = std::max(drawCalls, runFrame(stage));
-            fastest = std::min(fastest, Clock::now() - start);
+            fastest = std::min(fastest, bench::getProcessCpuTime() - start);
         }
         allocations = counter.getCount();
         state.SetIterationTime(std::chrono::duration<double>(fastest).count());
