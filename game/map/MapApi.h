@@ -4,6 +4,7 @@
 // own, so that a tile or an entity of one map is never taken for one of the other.
 
 #include "engine/script/binding/Binding.h"
+#include "engine/tools/Math.h"
 #include "game/map/CameraBridge.h"
 #include "game/map/ColorJitter.h"
 #include "game/map/MapScene.h"
@@ -133,10 +134,12 @@ void bindEntityFunctions(kro::script::TableBinding<Entity>& table)
         .function("getTile", &Entity::getTile)
         .overloads("storeSpriteColors", &SpriteStack::storeSpriteColors)
         .overloads("restoreSpriteColors", &SpriteStack::restoreSpriteColors)
-        .function("fadeTo", &SpriteStack::fadeTo)
-        .function("fadeToStoredColors", &SpriteStack::fadeToStoredColors)
-        .function("fadeIn", &SpriteStack::fadeIn)
-        .function("fadeOut", &SpriteStack::fadeOut)
+        .function("fadeTo",
+                  [](Entity& self, kro::color target, double ms) { self.fadeTo(target, kro::tools::toDuration(ms)); })
+        .function("fadeToStoredColors",
+                  [](Entity& self, double ms) { self.fadeToStoredColors(kro::tools::toDuration(ms)); })
+        .function("fadeIn", [](Entity& self, double ms) { self.fadeIn(kro::tools::toDuration(ms)); })
+        .function("fadeOut", [](Entity& self, double ms) { self.fadeOut(kro::tools::toDuration(ms)); })
         .function("setFaction", &ScriptedEntity::setFaction)
         .function("addSprite", &SpriteStack::addSprite)
         .function("removeSprite", &SpriteStack::removeSprite)

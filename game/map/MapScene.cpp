@@ -17,12 +17,12 @@ using namespace kro;
 namespace {
 
 // The terrain's pictures as the brush sheets draw them, in world units like the tile's box (MapScene::kTileWidth).
-// A tile's image is wider than its box, so that neighbours overlap without a seam, and starts below it; each level of
-// the column under a raised tile is a piece wider still.
+// A tile's image is wider than its box, so that neighbours overlap without a seam, and starts below it; the side, one
+// image for each level of the column under a raised tile, is wider still.
 constexpr float kTileImageWidth = 170;
 constexpr float kGroundOffset = 10;
-constexpr float kColumnPieceWidth = 180;
-constexpr float kColumnPieceHeight = 100;
+constexpr float kSideWidth = 180;
+constexpr float kSideHeight = 100;
 constexpr const char* kMaskName = "gfx/masks/hex_mask";
 
 /// In world units: where the camera looks until a map is sized.
@@ -81,8 +81,8 @@ void MapScene::buildScene(const Layout& layout)
                                                   .imageHeight = layout.tileImageHeight,
                                                   .groundOffset = kGroundOffset,
                                                   .levelHeight = kLevelHeight,
-                                                  .sideWidth = kColumnPieceWidth,
-                                                  .sideHeight = kColumnPieceHeight,
+                                                  .sideWidth = kSideWidth,
+                                                  .sideHeight = kSideHeight,
                                                   .maskCount = layout.highestLevel};
     const auto terrain = tools::makeIntrusive<scene::layer::HexTileLayer>(params, kMaskName);
     auto& resources = resource::ResourceManager::instance();

@@ -128,6 +128,22 @@ TEST_F(SettingsTest, ChangeOfModeIsCompleteWhenItReturns)
     EXPECT_TRUE(runUntil([this] { return takeScreenshot().at(639, 599) == color{255, 0, 0, 255}; }));
 }
 
+TEST_F(SettingsTest, ModeMayChangeWhileTheMapsClose)
+{
+    // At the end the tactical map is gone before its entities' last callbacks have returned.
+    write("scripts/unit.nut", R"(unit <- { function onFinish() {
+        local mode = Settings.getVideoMode()
+        mode.DepthOfField = true
+        Settings.setVideoMode(mode)
+        Settings.save()
+    } })");
+    start();
+    runScript(R"(Tactical.resizeScene(2, 2); Tactical.spawnEntity("scripts/unit", 0, 0))");
+    stop();
+    constexpr std::size_t kDepthOfFieldOffset = 2 + 48;
+    EXPECT_EQ(test::readFile(file).at(kDepthOfFieldOffset), '\1');
+}
+
 TEST_F(SettingsTest, ModeMayChangeInTheMiddleOfDrawingAndOfAPagesCall)
 {
     write("scripts/stage.nut", R"(Stage <- {

@@ -188,6 +188,10 @@ TEST_F(Entities, StoreAndFadeOnlyTheirColourableSprites)
         body.Saturation = 0.25
         unit.restoreSpriteColors()
         assertEqual(body.Saturation, 0.25)
+
+        // A duration before now is over at once, as a sprite's own is.
+        unit.fadeTo(createColor("#000000"), -1)
+        assert(!body.Fading)
     )");
 }
 
