@@ -118,8 +118,8 @@ public:
             const std::string name(test::getName(screen));
             std::printf("%-64s %7.0f   no goal\n", (name + ": samples written per 100 window pixels").c_str(),
                         figures.samplesWritten);
-            std::printf("%-64s %7.2fx  no goal\n", (name + ": frame time against the floor").c_str(),
-                        figures.frameTime);
+            std::printf("%-64s %7.2fx  no goal\n",
+                        (name + ": frame time against a clear and one window-sized quad").c_str(), figures.frameTime);
             std::printf("%-64s %7.1f   no goal\n", (name + ": frames per second here").c_str(),
                         figures.framesPerSecond);
         }
