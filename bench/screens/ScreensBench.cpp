@@ -15,10 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -150,25 +152,33 @@ struct FrameTimes {
     double framesPerSecond;
 };
 
-/// Each frame of the screen is followed by one of the floor, so that both see the same machine.
+double getMedian(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+/// Each frame of the screen is followed by one of the floor, so that both see the same machine; the medians count,
+/// as a neighbour's bursts make single frames of either far slower.
 FrameTimes measureFrameTimes(test::SampleScreens& screens)
 {
     using Clock = std::chrono::steady_clock;
+    using Seconds = std::chrono::duration<double>;
     Floor floor(screens);
-    std::chrono::duration<double> screenTime{0};
-    std::chrono::duration<double> floorTime{0};
-    int frames = 0;
+    std::vector<double> screenSeconds;
+    std::vector<double> floorSeconds;
     const Clock::time_point end = Clock::now() + (bench::isSmokeTest() ? kSmokeRoundTime : kRoundTime);
     do {
         const Clock::time_point start = Clock::now();
         screens.runFrame();
         const Clock::time_point middle = Clock::now();
         floor.drawFrame();
-        screenTime += middle - start;
-        floorTime += Clock::now() - middle;
-        ++frames;
+        screenSeconds.push_back(Seconds(middle - start).count());
+        floorSeconds.push_back(Seconds(Clock::now() - middle).count());
     } while (Clock::now() < end);
-    return {.againstFloor = screenTime / floorTime, .framesPerSecond = frames / screenTime.count()};
+    const double screen = getMedian(std::move(screenSeconds));
+    return {.againstFloor = screen / getMedian(std::move(floorSeconds)), .framesPerSecond = 1 / screen};
 }
 
 /// The screens in the order in which a player meets them, as going back would start the game anew.
