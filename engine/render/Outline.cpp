@@ -73,38 +73,117 @@ struct Polygon {
     }
 };
 
-Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize)
+/// What a polygon costs to shade, in texels, on a rasteriser that shades whole blocks of 4 x 4 pixels: its area,
+/// half a block along its border, and along every inner edge the blocks that both triangles beside it shade.
+constexpr float kBorderCostPerTexel = 1;
+constexpr float kInnerEdgeCostPerTexel = 4;
+
+float getTaxicabLength(vec2f from, vec2f to)
+{
+    return std::abs(to.x - from.x) + std::abs(to.y - from.y);
+}
+
+/// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice.
+/// Returns what the polygon costs to shade.
+float triangulate(const Polygon& polygon, Outline& outline)
+{
+    const std::size_t count = polygon.count;
+    const auto& at = polygon.corners;
+    // cost[i][j]: the least length of inner edges that cuts the corners i to j into triangles, j − i ≥ 2.
+    std::array<std::array<float, Outline::kMaxCorners>, Outline::kMaxCorners> cost{};
+    std::array<std::array<std::uint8_t, Outline::kMaxCorners>, Outline::kMaxCorners> apex{};
+    for (std::size_t span = 2; span < count; ++span) {
+        for (std::size_t i = 0; i + span < count; ++i) {
+            const std::size_t j = i + span;
+            cost[i][j] = std::numeric_limits<float>::max();
+            for (std::size_t k = i + 1; k < j; ++k) {
+                const float inner =
+                    (k - i > 1 ? getTaxicabLength(at[i], at[k]) : 0) + (j - k > 1 ? getTaxicabLength(at[k], at[j]) : 0);
+                const float total = cost[i][k] + cost[k][j] + inner;
+                if (total < cost[i][j]) {
+                    cost[i][j] = total;
+                    apex[i][j] = static_cast<std::uint8_t>(k);
+                }
+            }
+        }
+    }
+
+    std::size_t written = 0;
+    const auto emit = [&](auto& self, std::size_t i, std::size_t j) -> void {
+        if (j - i < 2)
+            return;
+        const std::size_t k = apex[i][j];
+        for (const std::size_t corner : {i, k, j})
+            outline.triangles[written++] = static_cast<std::uint8_t>(corner);
+        self(self, i, k);
+        self(self, k, j);
+    };
+    emit(emit, 0, count - 1);
+
+    float area = 0;
+    float border = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const vec2f a = at[i];
+        const vec2f b = at[(i + 1) % count];
+        area += a.x * b.y - a.y * b.x;
+        border += getTaxicabLength(a, b);
+    }
+    return std::abs(area) / 2 + kBorderCostPerTexel * border + kInnerEdgeCostPerTexel * cost[0][count - 1];
+}
+
+/// The corners, in texels, without repeats.
+Polygon dropRepeats(const Polygon& polygon)
+{
+    Polygon kept;
+    for (std::size_t i = 0; i < polygon.count; ++i) {
+        if (kept.count == 0 || polygon.corners[i] != kept.corners[kept.count - 1])
+            kept.push(polygon.corners[i]);
+    }
+    if (kept.count > 1 && kept.corners[0] == kept.corners[kept.count - 1])
+        --kept.count;
+    return kept;
+}
+
+Outline toOutline(const Polygon& polygon, vec2f textureSize, float& cost)
 {
     Outline outline;
-    if (extent.isEmpty())
+    if (polygon.count < 3 || polygon.count > Outline::kMaxCorners) {
+        cost = std::numeric_limits<float>::max();
         return outline;
+    }
+    cost = triangulate(polygon, outline);
+    for (std::size_t i = 0; i < polygon.count; ++i)
+        outline.corners[i] = polygon.corners[i] / textureSize;
+    outline.count = static_cast<std::uint8_t>(polygon.count);
+    return outline;
+}
 
+Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize)
+{
+    if (extent.isEmpty())
+        return {};
     const vec2f low = glm::max(rectMin, vec2f(extent.minX, extent.minY) - reach);
     const vec2f high = glm::min(rectMax, vec2f(extent.maxX, extent.maxY) + reach);
     if (low.x >= high.x || low.y >= high.y)
-        return outline;
+        return {};
 
-    Polygon polygon;
+    Polygon box;
     for (const vec2f corner : {low, vec2f(high.x, low.y), high, vec2f(low.x, high.y)})
-        polygon.push(corner);
+        box.push(corner);
+    Polygon cut = box;
     // In a diagonal direction the reach counts along both axes.
     const float diagonalReach = 2 * reach;
-    polygon.clip({1, 1}, extent.maxSum + diagonalReach);
-    polygon.clip({-1, -1}, -(extent.minSum - diagonalReach));
-    polygon.clip({1, -1}, extent.maxDifference + diagonalReach);
-    polygon.clip({-1, 1}, -(extent.minDifference - diagonalReach));
+    cut.clip({1, 1}, extent.maxSum + diagonalReach);
+    cut.clip({-1, -1}, -(extent.minSum - diagonalReach));
+    cut.clip({1, -1}, extent.maxDifference + diagonalReach);
+    cut.clip({-1, 1}, -(extent.minDifference - diagonalReach));
 
-    for (std::size_t i = 0; i < polygon.count && outline.count < Outline::kMaxCorners; ++i) {
-        const vec2f corner = polygon.corners[i] / textureSize;
-        if (outline.count > 0 && corner == outline.corners[outline.count - 1])
-            continue;
-        outline.corners[outline.count++] = corner;
-    }
-    if (outline.count > 1 && outline.corners[0] == outline.corners[outline.count - 1])
-        --outline.count;
-    if (outline.count < 3)
-        outline.count = 0;
-    return outline;
+    // Cutting the corners off a small picture costs more along the new edges than it saves.
+    float boxCost = 0;
+    float cutCost = 0;
+    const Outline boxOutline = toOutline(box, textureSize, boxCost);
+    const Outline cutOutline = toOutline(dropRepeats(cut), textureSize, cutCost);
+    return cutCost < boxCost ? cutOutline : boxOutline;
 }
 
 } // namespace

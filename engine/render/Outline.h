@@ -18,6 +18,8 @@ struct Outline {
     std::array<vec2f, kMaxCorners> corners{};
     /// In order around the polygon; 0 when the part shows nothing at all.
     std::uint8_t count = 0;
+    /// Three corners each, count − 2 of them.
+    std::array<std::uint8_t, (kMaxCorners - 2) * 3> triangles{};
 };
 
 /// Filtering reads further at coarser mipmap levels, so each level has an outline of its own: entry L holds what a

@@ -56,14 +56,6 @@ void VertexStreams::writeQuad(const Quad& quad, std::uint8_t textureUnit)
 
 void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit)
 {
-    static constexpr auto kFan = [] {
-        std::array<std::uint16_t, (Outline::kMaxCorners - 2) * 3> fan{};
-        for (std::size_t i = 0; i + 2 < Outline::kMaxCorners; ++i) {
-            fan[i * 3 + 1] = static_cast<std::uint16_t>(i + 1);
-            fan[i * 3 + 2] = static_cast<std::uint16_t>(i + 2);
-        }
-        return fan;
-    }();
     const std::size_t count = outline.count;
     assert(count >= 3 && hasRoomFor(count, (count - 2) * 3));
     const std::size_t first = m_vertexCount;
@@ -86,7 +78,11 @@ void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std:
     std::fill_n(&m_saturations[first], count, quad.saturation);
     std::fill_n(&m_levels[first], count, quad.level);
     std::fill_n(&m_textureUnits[first], count, textureUnit);
-    advance(count, std::span(kFan).first((count - 2) * 3));
+    const std::size_t indices = (count - 2) * 3;
+    std::ranges::transform(std::span(outline.triangles).first(indices), m_indices.data() + m_indexCount,
+                           [first](std::uint8_t corner) { return static_cast<std::uint16_t>(first + corner); });
+    m_indexCount += indices;
+    m_vertexCount += count;
 }
 
 void VertexStreams::writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill,
