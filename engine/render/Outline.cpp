@@ -235,6 +235,8 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     Outlines outlines;
     for (std::size_t level = 0; level < Outlines::kLevels; ++level)
         outlines.levels[level] = makeOutline(extents[level], getReachTexels(level), rectMin, rectMax, size);
+    const Outline& finest = outlines.levels.front();
+    outlines.isWhole = finest.count == 4 && finest.corners[0] == rectMin / size && finest.corners[2] == rectMax / size;
     return outlines;
 }
 

@@ -28,6 +28,8 @@ struct Outlines {
     static constexpr std::size_t kLevels = 4;
 
     std::array<Outline, kLevels> levels{};
+    /// Even the finest is the whole rectangle, so there is nothing to leave out.
+    bool isWhole = false;
 };
 
 /// Which texels of a texture are not fully transparent; taken from its pixels when they are put on the graphics card.

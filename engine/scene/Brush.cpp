@@ -66,7 +66,8 @@ const render::Outlines* Brush::findOutlines(std::size_t frame) const
             m_outlines[i] = coverage->findOutlines(m_record.parts[i].textureRect);
         m_outlineRevision = m_texture->getCoverageRevision();
     }
-    return &m_outlines[frame];
+    // Drawing a whole rectangle as an outline would only cost time.
+    return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
 }
 
 } // namespace kro::scene

@@ -151,6 +151,12 @@ TEST_F(OutlineTest, HugsTheCoveredTexelsMoreLooselyAtCoarserLevels)
     for (std::size_t level = 1; level < Outlines::kLevels; ++level)
         EXPECT_GE(area(outlines.levels[level]), area(outlines.levels[level - 1])) << level;
     EXPECT_LT(area(outlines.levels.back()), 63.0F * 64);
+    EXPECT_FALSE(outlines.isWhole);
+
+    // A picture that fills its rectangle has nothing to leave out.
+    TextureResource* opaque = addTexture("opaque.png", Image({16, 16}, test::kWhite));
+    opaque->ensureOnDevice();
+    EXPECT_TRUE(opaque->getCoverage()->findOutlines({}).isWhole);
 }
 
 TEST_F(OutlineTest, PictureThatShowsNothingDrawsNothing)
