@@ -2,12 +2,17 @@
 
 #include "engine/render/Context.h"
 
+#include "engine/render/Outline.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/TextureResource.h"
 #include "engine/render/VertexStreams.h"
 #include "engine/tools/Exception.h"
 #include "engine/tools/Hash.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace kro::render {
 
@@ -40,10 +45,50 @@ tools::TIntrusiveSmartPointer<Context> Context::createBlended(std::string name, 
 
 void Context::addQuad(const Quad& quad, TextureResource* texture)
 {
+    const Outline* outline = nullptr;
+    if (quad.outlines && texture && !m_renderer.drawsFullGeometry()) {
+        texture->ensureOnDevice();
+        outline = findOutline(quad, *texture);
+        if (outline && outline->count == 0)
+            return;
+    }
+    const std::size_t vertices = outline ? outline->count : VertexStreams::kQuadVertices;
     // Whatever flushes from here on only makes more room.
-    makeRoom(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size());
+    makeRoom(vertices, (vertices - 2) * 3);
     const std::uint8_t unit = addTexture(texture);
-    m_renderer.m_streams->writeQuad(quad, unit);
+    if (outline)
+        m_renderer.m_streams->writeOutlined(quad, *outline, unit);
+    else
+        m_renderer.m_streams->writeQuad(quad, unit);
+}
+
+const Outline* Context::findOutline(const Quad& quad, const TextureResource& texture) const
+{
+    // Only blending leaves a fully transparent fragment without effect, and only this scale is known here.
+    if (blendMode == BlendMode::Opaque || !scaleToTarget)
+        return nullptr;
+
+    std::size_t coarsest = 0;
+    if (texture.getCoarsestSampledLevel() != 0) {
+        // Texels per pixel along the quad's sides, as the graphics card picks the mipmap level by them.
+        const TextureRect& rect = quad.textureRect;
+        const auto& [topLeft, bottomLeft, bottomRight, topRight] = quad.corners;
+        const vec2f textureSize(texture.getSize());
+        const float across = std::abs(rect.right - rect.left) * textureSize.x / glm::length(topRight - topLeft);
+        const float down = std::abs(rect.bottom - rect.top) * textureSize.y / glm::length(bottomLeft - topLeft);
+        const ICamera* camera = getCamera();
+        const float worldPerPixel = camera ? camera->getZoom() : 1;
+        const float lod = std::log2(std::max(across, down) * worldPerPixel) + maxLodBias;
+        // Magnified, only the finest level is read; above it, two neighbouring levels are blended.
+        constexpr float kLodTolerance = 1e-3F;
+        if (!std::isfinite(lod))
+            return nullptr;
+        if (lod > kLodTolerance)
+            coarsest = std::min<std::size_t>(static_cast<std::size_t>(lod) + 1, texture.getCoarsestSampledLevel());
+    }
+    if (coarsest >= Outlines::kLevels)
+        return nullptr;
+    return &quad.outlines->levels[coarsest];
 }
 
 void Context::addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot)

@@ -18,6 +18,7 @@ class RenderManager;
 class RenderTarget;
 class TextureResource;
 class VertexStreams;
+struct Outline;
 
 enum class BlendMode : std::uint8_t {
     Opaque,
@@ -72,7 +73,8 @@ public:
     void setCamera(const ICamera* camera) { m_camera = camera; }
     [[nodiscard]] const ICamera* getCamera() const { return m_camera.get(); }
 
-    /// A texture that is not on the graphics card yet is loaded at once.
+    /// A texture that is not on the graphics card yet is loaded at once. With the quad's outlines, only the part of
+    /// the quad that can show anything is drawn.
     void addQuad(const Quad& quad, TextureResource* texture);
     /// Untextured triangles of one colour; `indices` count from the first corner. One shape must fit the streams.
     void addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot = {});
@@ -99,6 +101,9 @@ public:
     glm::vec3 scale{1, 1, 1};
     /// Takes the size of the bound target, or of the window, for the x and y of `scale`.
     bool scaleToTarget = false;
+    /// The most by which the shaders push a texture lookup to coarser mipmap levels. An outline is chosen for the
+    /// coarsest level that a draw may read, so this must not be less than what the shaders do.
+    float maxLodBias = 0;
     color ambientColor;
     vec2f offset{0, 0};
     std::vector<vec2f> offsetTable;
@@ -138,6 +143,8 @@ private:
     /// Makes the streams this context's and sees to it that they can take that much more.
     void makeRoom(std::size_t vertices, std::size_t indices);
     [[nodiscard]] std::optional<std::uint8_t> tryAddTexture(TextureResource& texture);
+    /// What of the quad to draw: null for the whole quad.
+    [[nodiscard]] const Outline* findOutline(const Quad& quad, const TextureResource& texture) const;
 
     void applySwitches(const Switches& switches) const;
     [[nodiscard]] Uniforms computeUniforms() const;

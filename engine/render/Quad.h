@@ -8,6 +8,8 @@
 
 namespace kro::render {
 
+struct Outlines;
+
 /// A part of a texture. v counts from the image's first row, so an upright picture has `top` below `bottom`.
 struct TextureRect {
     float left = 0;
@@ -37,6 +39,9 @@ struct Quad {
     float highlightFactor = 0;
     float saturation = 1;
     std::int8_t level = kNoLevel;
+    /// Of the texture rectangle, when known: then only what can show is drawn. The corners must form a
+    /// parallelogram, as those of every quad do.
+    const Outlines* outlines = nullptr;
 };
 
 /// Has the shaders of solid shapes turn a shape about a point.

@@ -78,6 +78,11 @@ public:
     void popRenderTarget(RenderTarget& target);
     void clearRenderTargets();
 
+    /// On, every quad is drawn whole, as its corners give it, instead of only the part of it that can show anything.
+    /// The picture is the same either way; this is for comparing the two. Scripts cannot reach it.
+    void setDrawsFullGeometry(bool isOn) { m_drawsFullGeometry = isOn; }
+    [[nodiscard]] bool drawsFullGeometry() const { return m_drawsFullGeometry; }
+
     [[nodiscard]] vec2i getWindowSize() const { return m_windowSize; }
     /// The size of the target on top of the stack, or else of the window.
     [[nodiscard]] vec2i getViewportSize() const;
@@ -111,6 +116,7 @@ private:
     DeviceInfo m_deviceInfo;
     RenderStatistics m_statistics;
     vec2i m_windowSize{0, 0};
+    bool m_drawsFullGeometry = false;
 
     std::unique_ptr<VertexStreams> m_streams;
     /// The context whose geometry and textures wait to be drawn.

@@ -139,6 +139,11 @@ void TextureResource::upload()
     } else if (!m_image.isEmpty()) {
         bindForUpload(m_image.getSize());
         uploadPixels();
+        if (getTextureFlags().has(TextureFlag::Compress))
+            m_coverage.reset();
+        else
+            m_coverage.emplace(m_image);
+        ++m_coverageRevision;
     } else {
         return;
     }
@@ -149,6 +154,15 @@ void TextureResource::upload()
         freeData();
     logVideoMemory();
     finishUpload(true);
+}
+
+std::size_t TextureResource::getCoarsestSampledLevel() const
+{
+    if (!m_hasMipmaps)
+        return 0;
+    const auto levels =
+        static_cast<std::size_t>(std::bit_width(static_cast<unsigned>(std::max(m_size.x, m_size.y)))) - 1;
+    return std::min<std::size_t>(m_maxMipLevel, levels);
 }
 
 void TextureResource::uploadPixels() const

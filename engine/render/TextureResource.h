@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/render/Image.h"
+#include "engine/render/Outline.h"
+
 #include "engine/resource/IResource.h"
+#include <optional>
 
 namespace kro::render {
 
@@ -45,6 +48,14 @@ public:
         if (m_glName == 0)
             loadNow();
     }
+
+    /// The coarsest mipmap level that drawing may read: 0 without mipmaps.
+    [[nodiscard]] std::size_t getCoarsestSampledLevel() const;
+    /// Of the pixels last put on the graphics card; null for a compressed texture, whose transparent texels may not
+    /// stay so, and for one made by code.
+    [[nodiscard]] const CoverageMask* getCoverage() const { return m_coverage ? &*m_coverage : nullptr; }
+    /// Changes with every new coverage.
+    [[nodiscard]] std::uint32_t getCoverageRevision() const { return m_coverageRevision; }
 
     [[nodiscard]] TextureFlags getTextureFlags() const { return m_flags; }
     /// A change of filter shows at once, everything else at the next load.
@@ -97,6 +108,8 @@ private:
     std::uint32_t m_glName = 0;
     vec2i m_size{0, 0};
     bool m_hasMipmaps = false;
+    std::optional<CoverageMask> m_coverage;
+    std::uint32_t m_coverageRevision = 0;
 
     // Whoever loads or unloads has these to itself.
     Image m_image;

@@ -1,5 +1,6 @@
 #include "engine/render/VertexStreams.h"
 
+#include "engine/render/Outline.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/tools/Log.h"
 
@@ -7,8 +8,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace kro::render {
+namespace {
+
+/// As the graphics card blends two vertices' colours at that share of the way.
+color mix(color from, color to, float share)
+{
+    const auto channel = [share](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(std::lround(a + (static_cast<float>(b) - a) * share));
+    };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+}
+
+} // namespace
 
 std::unique_ptr<VertexStreams> VertexStreams::allocate()
 {
@@ -38,6 +52,37 @@ void VertexStreams::writeQuad(const Quad& quad, std::uint8_t textureUnit)
     std::fill_n(&m_levels[first], kQuadVertices, quad.level);
     std::fill_n(&m_textureUnits[first], kQuadVertices, textureUnit);
     advance(kQuadVertices, kQuadIndices);
+}
+
+void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit)
+{
+    const std::size_t count = outline.count;
+    assert(count >= 3 && hasRoomFor(count, (count - 2) * 3));
+    const std::size_t first = m_vertexCount;
+    const TextureRect& rect = quad.textureRect;
+    const auto& [topLeft, bottomLeft, bottomRight, topRight] = quad.corners;
+
+    for (std::size_t i = 0; i < count; ++i) {
+        // Where the corner lies in the quad, from its top left corner; the quad maps its texture rectangle linearly.
+        const vec2f at = outline.corners[i];
+        const float across = (at.x - rect.left) / (rect.right - rect.left);
+        const float down = (at.y - rect.top) / (rect.bottom - rect.top);
+        const vec2f position = topLeft + (topRight - topLeft) * across + (bottomLeft - topLeft) * down;
+        m_positions[first + i] = Float3{position.x, position.y, 0};
+        m_textureCoords[first + i] = at;
+        m_colors[first + i] =
+            quad.topColor == quad.bottomColor ? quad.topColor : mix(quad.topColor, quad.bottomColor, down);
+    }
+    std::fill_n(&m_highlights[first], count, quad.highlight);
+    std::fill_n(&m_factors[first], count, quad.highlightFactor);
+    std::fill_n(&m_saturations[first], count, quad.saturation);
+    std::fill_n(&m_levels[first], count, quad.level);
+    std::fill_n(&m_textureUnits[first], count, textureUnit);
+    const std::size_t indices = (count - 2) * 3;
+    std::ranges::transform(std::span(outline.triangles).first(indices), m_indices.data() + m_indexCount,
+                           [first](std::uint8_t corner) { return static_cast<std::uint16_t>(first + corner); });
+    m_indexCount += indices;
+    m_vertexCount += count;
 }
 
 void VertexStreams::writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill,

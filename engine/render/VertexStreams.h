@@ -9,6 +9,7 @@
 namespace kro::render {
 
 enum class Attribute : std::uint8_t;
+struct Outline;
 
 /// The one batch of geometry that waits to be drawn. Only a Context writes here, after it has made room.
 class VertexStreams {
@@ -29,6 +30,8 @@ public:
     }
 
     void writeQuad(const Quad& quad, std::uint8_t textureUnit);
+    /// The part of the quad inside the outline, as a fan of triangles that interpolates as the quad does.
+    void writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit);
     void writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot);
     void clear();
 

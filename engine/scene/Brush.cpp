@@ -55,4 +55,19 @@ void Brush::onLastRelease()
     m_textureInUse.reset();
 }
 
+const render::Outlines* Brush::findOutlines(std::size_t frame) const
+{
+    const render::CoverageMask* coverage = m_texture ? m_texture->getCoverage() : nullptr;
+    if (!coverage || frame >= m_record.parts.size())
+        return nullptr;
+    if (m_outlineRevision != m_texture->getCoverageRevision()) {
+        m_outlines.resize(m_record.parts.size());
+        for (std::size_t i = 0; i < m_outlines.size(); ++i)
+            m_outlines[i] = coverage->findOutlines(m_record.parts[i].textureRect);
+        m_outlineRevision = m_texture->getCoverageRevision();
+    }
+    // Drawing a whole rectangle as an outline would only cost time.
+    return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
+}
+
 } // namespace kro::scene

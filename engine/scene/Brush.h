@@ -77,6 +77,10 @@ public:
     /// Null without frames.
     [[nodiscard]] const BrushPart* getFirstPart() const { return getParts().empty() ? nullptr : getParts().data(); }
 
+    /// What of a frame can show at all, once the sheet texture is on the graphics card; null before that, and when it
+    /// is not known. Found once for every picture the texture receives.
+    [[nodiscard]] const render::Outlines* findOutlines(std::size_t frame) const;
+
     /// Holds every frame and the anchor.
     [[nodiscard]] const Rect& getBounds() const { return m_bounds; }
     /// In pixels.
@@ -106,6 +110,10 @@ private:
     render::TextureResource* m_texture;
     tools::Handle<render::TextureResource> m_textureInUse;
     tools::TIntrusiveSmartPointer<render::Context> m_context;
+    // Drawing finds these when it first needs them.
+    mutable std::vector<render::Outlines> m_outlines;
+    /// The texture's coverage revision that they were found from; 0 for none.
+    mutable std::uint32_t m_outlineRevision = 0;
 };
 
 using BrushHandle = tools::Handle<Brush>;

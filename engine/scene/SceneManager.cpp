@@ -90,7 +90,8 @@ void SceneManager::buildStandardContexts()
     const auto antiAliased = add("SolidAntiAliased", "shaders/solid.vs", "shaders/solid_pass0.fs");
     add("Simple", "shaders/simple.vs", "shaders/simple.fs");
     add("Sprite", "shaders/sprite.vs", "shaders/sprite.fs");
-    add("SpriteDOF", "shaders/sprite_dof.vs", "shaders/sprite_dof.fs");
+    // Its shader blurs by reading up to two mipmap levels coarser.
+    add("SpriteDOF", "shaders/sprite_dof.vs", "shaders/sprite_dof.fs")->maxLodBias = 2;
     add("Background", "shaders/background.vs", "shaders/background.fs");
 
     auto& [first, second] = antiAliased->passes;

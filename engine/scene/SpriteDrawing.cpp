@@ -94,6 +94,7 @@ render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
     }
 
     render::Quad quad{render::Quad::makeCorners(box.minX, box.maxX, box.minY, box.maxY), textureRect};
+    quad.outlines = m_brush->findOutlines(m_frame);
     for (vec2f& corner : quad.corners)
         corner = base + right * corner.x + up * corner.y;
     quad.saturation = m_saturation * m_saturationFactor;

@@ -5,6 +5,7 @@
 #include "engine/platform/IPlatform.h"
 #include "engine/render/Context.h"
 #include "engine/render/ProceduralTextureResource.h"
+#include "engine/render/RenderManager.h"
 #include "engine/time/TimeManager.h"
 
 namespace kro::ui {
@@ -27,6 +28,7 @@ void UIViewRenderer::createTexture(vec2i viewSize)
 {
     m_viewSize = viewSize;
     m_texture->setPixels(render::ProceduralTextureResource::Format::Rgba, {}, render::computeTextureSize(viewSize));
+    m_coverage.reset(viewSize);
     m_hasPicture = false;
 }
 
@@ -47,8 +49,26 @@ void UIViewRenderer::update(browser::WebView& webView)
     if (!surface || (m_hasPicture && !surface->isDirty()))
         return;
     m_texture->updatePixelsBgra(surface->getBuffer(), m_viewSize);
+    m_coverage.scan(surface->getBuffer());
     surface->setDirty(false);
     m_hasPicture = true;
+}
+
+// Pixel for pixel, so that every part samples the texels that the whole picture would.
+void UIViewRenderer::addPart(render::Context& context, const PageCoverage::Run& part)
+{
+    const vec2f view(m_viewSize);
+    const vec2f texture(m_texture->getSize());
+    const vec2f low(part.min);
+    const vec2f high(part.max);
+    // Positions are those of the viewport, from -1 to 1 and y upwards; the picture's top row is its first.
+    context.addQuad({.corners = render::Quad::makeCorners(low.x / view.x * 2 - 1, high.x / view.x * 2 - 1,
+                                                          1 - high.y / view.y * 2, 1 - low.y / view.y * 2),
+                     .textureRect = {.left = low.x / texture.x,
+                                     .right = high.x / texture.x,
+                                     .bottom = high.y / texture.y,
+                                     .top = low.y / texture.y}},
+                    m_texture.get());
 }
 
 void UIViewRenderer::draw(render::Context& context)
@@ -56,10 +76,12 @@ void UIViewRenderer::draw(render::Context& context)
     if (!m_hasPicture)
         return;
 
-    const vec2f used = vec2f(m_viewSize) / vec2f(m_texture->getSize());
-    context.addQuad({.corners = render::Quad::makeCorners(-1, 1, -1, 1),
-                     .textureRect = {.left = 0, .right = used.x, .bottom = used.y, .top = 0}},
-                    m_texture.get());
+    if (render::RenderManager::instance().drawsFullGeometry()) {
+        addPart(context, {.min = {0, 0}, .max = m_viewSize});
+    } else {
+        for (const PageCoverage::Run& run : m_coverage.getRuns())
+            addPart(context, run);
+    }
     context.flush();
 }
 

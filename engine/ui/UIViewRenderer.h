@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/tools/Vector.h"
+#include "engine/ui/PageCoverage.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ class ProceduralTextureResource;
 
 namespace kro::ui {
 
-/// Keeps the page's picture in a texture and draws it over the whole window.
+/// Keeps the page's picture in a texture and draws it over the whole window, leaving out what is clear.
 class UIViewRenderer {
 public:
     explicit UIViewRenderer(vec2i viewSize);
@@ -35,10 +36,13 @@ public:
     void draw(render::Context& context);
 
 private:
+    void addPart(render::Context& context, const PageCoverage::Run& part);
+
     std::unique_ptr<render::ProceduralTextureResource> m_texture;
     vec2i m_viewSize{0, 0};
     std::optional<std::uint32_t> m_lastUpdateMs;
     bool m_hasPicture = false;
+    PageCoverage m_coverage;
 };
 
 } // namespace kro::ui

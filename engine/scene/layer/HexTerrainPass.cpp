@@ -53,6 +53,12 @@ const BrushPart* getFrame(const Brush* brush)
     return brush ? brush->getFirstPart() : nullptr;
 }
 
+/// The layer draws a brush from its own texture, whichever sheet the brush is on; only the sheet's outlines fit.
+const render::Outlines* findOutlines(const Brush& brush, const render::TextureResource* texture)
+{
+    return brush.getTexture() == texture ? brush.findOutlines(0) : nullptr;
+}
+
 } // namespace
 
 HexTerrainPass::HexTerrainPass(HexTileLayer& layer, const render::ICamera& camera)
@@ -245,6 +251,7 @@ void HexTerrainPass::addTileQuad(const Brush* brush, const Cell& cell, float rai
     const vec2f corner = cell.corner + vec2f((m_params.tileWidth - size.x) / 2, raise);
     m_quad.corners = render::Quad::makeCorners(corner.x, corner.x + size.x, corner.y, corner.y + size.y);
     m_quad.textureRect = frame->textureRect;
+    m_quad.outlines = findOutlines(*brush, m_layer.m_terrainTexture.get());
     if (isMirrored)
         std::swap(m_quad.textureRect.left, m_quad.textureRect.right);
     m_context.addQuad(m_quad, m_layer.m_terrainTexture.get());
@@ -259,6 +266,7 @@ void HexTerrainPass::addBrushQuad(const Brush* brush, const Cell& cell, float ra
     const Rect shape = frame->geometry.movedBy(centre);
     m_quad.corners = render::Quad::makeCorners(shape.minX, shape.maxX, shape.minY, shape.maxY);
     m_quad.textureRect = frame->textureRect;
+    m_quad.outlines = findOutlines(*brush, m_layer.m_transitionTexture.get());
     setQuadColor(tint);
     m_context.addQuad(m_quad, m_layer.m_transitionTexture.get());
 }

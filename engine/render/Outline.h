@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/render/Quad.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kro::render {
+
+class Image;
+
+/// A convex polygon in texture coordinates, around all that a part of a texture can show. Drawn in place of the
+/// part's whole rectangle, it shades fewer fragments and changes no pixel: what it leaves out is fully transparent.
+struct Outline {
+    static constexpr std::size_t kMaxCorners = 8;
+
+    std::array<vec2f, kMaxCorners> corners{};
+    /// In order around the polygon; 0 when the part shows nothing at all.
+    std::uint8_t count = 0;
+    /// Three corners each, count − 2 of them.
+    std::array<std::uint8_t, (kMaxCorners - 2) * 3> triangles{};
+};
+
+/// Filtering reads further at coarser mipmap levels, so each level has an outline of its own: entry L holds what a
+/// draw may show when it reads no level coarser than L.
+struct Outlines {
+    static constexpr std::size_t kLevels = 4;
+
+    std::array<Outline, kLevels> levels{};
+    /// Even the finest is the whole rectangle, so there is nothing to leave out.
+    bool isWhole = false;
+};
+
+/// Which texels of a texture are not fully transparent; taken from its pixels when they are put on the graphics card.
+class CoverageMask {
+public:
+    explicit CoverageMask(const Image& image);
+
+    [[nodiscard]] vec2i getSize() const { return m_size; }
+    [[nodiscard]] bool isCovered(vec2i texel) const;
+
+    /// Of the part of the texture that the rectangle cuts out; left may lie right of right, as when mirrored.
+    [[nodiscard]] Outlines findOutlines(const TextureRect& rect) const;
+
+private:
+    static constexpr std::size_t kBitsPerWord = 64;
+
+    vec2i m_size{0, 0};
+    std::size_t m_wordsPerRow = 0;
+    std::vector<std::uint64_t> m_bits;
+};
+
+} // namespace kro::render

@@ -1,0 +1,196 @@
+// Quads drawn within the outline of what their picture covers, against the same quads drawn whole.
+
+#include "engine/render/Outline.h"
+#include "tests/render/DrawingTest.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+namespace {
+
+using kro::color;
+using kro::vec2f;
+using kro::vec2i;
+using kro::render::Image;
+using kro::render::Outline;
+using kro::render::Outlines;
+using kro::render::Quad;
+using kro::render::TextureFlag;
+using kro::render::TextureRect;
+using kro::render::TextureResource;
+
+constexpr int kPictureSide = 64;
+/// Interpolating across a polygon's corners instead of a quad's may round a channel the other way.
+constexpr int kToleratedChannelDifference = 2;
+
+/// A hexagon with soft edges and colours that change across it, on texels that are clear but bright, as colour
+/// bleeding leaves them: whatever is drawn of them by mistake shows.
+Image makeHexagon()
+{
+    Image picture({kPictureSide, kPictureSide}, {255, 0, 255, 0});
+    for (int y = 8; y < 40; ++y) {
+        for (int x = 0; x < kPictureSide; ++x) {
+            const int fromSide = std::min(y - 8, 39 - y);
+            const int inset = 16 - std::min(fromSide, 16);
+            if (x < 4 + inset || x >= kPictureSide - 4 - inset)
+                continue;
+            const bool isEdge = x == 4 + inset || x == kPictureSide - 5 - inset || y == 8 || y == 39;
+            picture.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 6), 90,
+                                static_cast<std::uint8_t>(isEdge ? 100 : 255)};
+        }
+    }
+    return picture;
+}
+
+/// The part of the picture that the quads show: all of it but a column at the left.
+constexpr TextureRect kRect{.left = 1.0F / kPictureSide, .right = 1, .bottom = 1, .top = 0};
+
+std::size_t countDifferences(const Image& first, const Image& second)
+{
+    std::size_t differences = 0;
+    const auto a = first.getPixels();
+    const auto b = second.getPixels();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int largest = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g), std::abs(a[i].b - b[i].b),
+                                      std::abs(a[i].a - b[i].a)});
+        differences += largest > kToleratedChannelDifference ? 1 : 0;
+    }
+    return differences;
+}
+
+class OutlineTest : public test::DrawingTest {
+protected:
+    TextureResource* m_texture =
+        addTexture("hexagon.png", makeHexagon(), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+
+    [[nodiscard]] const Outlines& getOutlines()
+    {
+        m_texture->ensureOnDevice();
+        m_outlines = m_texture->getCoverage()->findOutlines(kRect);
+        return m_outlines;
+    }
+
+    /// Draws the quad whole and within its outlines; returns the number of pixels that differ.
+    std::size_t compareDrawings(Quad quad)
+    {
+        quad.outlines = &getOutlines();
+        getRenderer().setDrawsFullGeometry(true);
+        const Image whole = capture([&] { m_context->addQuad(quad, m_texture); });
+        getRenderer().setDrawsFullGeometry(false);
+        const Image trimmed = capture([&] { m_context->addQuad(quad, m_texture); });
+        EXPECT_GT(countDifferences(whole, capture([] {})), 20U) << "hardly anything drawn";
+        return countDifferences(whole, trimmed);
+    }
+
+    Outlines m_outlines;
+};
+
+/// A square of the picture's size around the window's centre, turned and scaled.
+Quad makeQuad(float scale, float degrees = 0, bool isMirrored = false)
+{
+    const float half = kPictureSide * scale / 2;
+    Quad quad{Quad::makeCorners(-half, half, -half, half), {}};
+    const float angle = degrees * 3.14159265F / 180;
+    for (vec2f& corner : quad.corners)
+        corner = {corner.x * std::cos(angle) - corner.y * std::sin(angle) + 0.3F,
+                  corner.x * std::sin(angle) + corner.y * std::cos(angle) + 0.6F};
+    quad.textureRect = kRect;
+    if (isMirrored)
+        std::swap(quad.textureRect.left, quad.textureRect.right);
+    return quad;
+}
+
+TEST_F(OutlineTest, LeavesThePictureAsTheWholeQuadDrawsIt)
+{
+    struct Case {
+        const char* what;
+        float scale;
+        float degrees;
+        bool isMirrored;
+        float zoom;
+        std::int8_t levelsBelowCamera;
+    };
+    // Magnified, at its size, and shrunk so far that filtering reads each of the coarser levels; turned; mirrored;
+    // and blurred as the depth of field does.
+    const Case cases[] = {
+        {"magnified", 3.3F, 0, false, 1, 0}, {"one to one", 1, 0, false, 1, 0},      {"half size", 1, 0, false, 2, 0},
+        {"a quarter", 1, 0, false, 4.4F, 0}, {"an eighth", 0.5F, 0, false, 3.1F, 0}, {"turned", 1.6F, 33, false, 1, 0},
+        {"mirrored", 2, 0, true, 1.3F, 0},   {"blurred", 2.2F, 0, false, 1, 3},
+    };
+    test::FixedCamera camera;
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        camera.zoom = example.zoom;
+        camera.level = example.levelsBelowCamera;
+        const bool blurs = example.levelsBelowCamera != 0;
+        m_context = makeContext("Test", blurs ? "sprite_dof" : "sprite");
+        m_context->maxLodBias = blurs ? 2 : 0;
+        m_context->setCamera(&camera);
+        Quad quad = makeQuad(example.scale, example.degrees, example.isMirrored);
+        quad.level = 0;
+        EXPECT_EQ(compareDrawings(quad), 0U);
+    }
+}
+
+TEST_F(OutlineTest, HugsTheCoveredTexelsMoreLooselyAtCoarserLevels)
+{
+    const Outlines& outlines = getOutlines();
+    const auto area = [](const Outline& outline) {
+        float twice = 0;
+        for (std::size_t i = 0; i < outline.count; ++i) {
+            const vec2f a = outline.corners[i] * float{kPictureSide};
+            const vec2f b = outline.corners[(i + 1) % outline.count] * float{kPictureSide};
+            twice += a.x * b.y - a.y * b.x;
+        }
+        return std::abs(twice) / 2;
+    };
+    // The hexagon is 56 by 32 texels; the whole quad 63 by 64.
+    const float hexagon = 56.0F * 32 - 4 * (16.0F * 16 / 2);
+    EXPECT_LT(area(outlines.levels[0]), hexagon * 1.25F);
+    for (std::size_t level = 1; level < Outlines::kLevels; ++level)
+        EXPECT_GE(area(outlines.levels[level]), area(outlines.levels[level - 1])) << level;
+    EXPECT_LT(area(outlines.levels.back()), 63.0F * 64);
+    EXPECT_FALSE(outlines.isWhole);
+
+    // A picture that fills its rectangle has nothing to leave out.
+    TextureResource* opaque = addTexture("opaque.png", Image({16, 16}, test::kWhite));
+    opaque->ensureOnDevice();
+    EXPECT_TRUE(opaque->getCoverage()->findOutlines({}).isWhole);
+}
+
+TEST_F(OutlineTest, PictureThatShowsNothingDrawsNothing)
+{
+    TextureResource* clear = addTexture("clear.png", Image({16, 16}, {255, 255, 255, 0}));
+    clear->ensureOnDevice();
+    ASSERT_NE(clear->getCoverage(), nullptr);
+    const Outlines outlines = clear->getCoverage()->findOutlines({});
+    for (const Outline& outline : outlines.levels)
+        EXPECT_EQ(outline.count, 0);
+
+    Quad quad = makeSquare({-8, -8}, 16);
+    quad.outlines = &outlines;
+    EXPECT_EQ(countDrawCalls([&] {
+                  m_context->addQuad(quad, clear);
+                  m_context->flush();
+              }),
+              0U);
+}
+
+TEST_F(OutlineTest, OpaqueContextsAndCompressedTexturesDrawWholeQuads)
+{
+    Quad quad = makeQuad(1);
+    quad.outlines = &getOutlines();
+    // Unblended, a clear texel paints over what lies below, so the corners of the quad must be drawn too.
+    m_context->blendMode = kro::render::BlendMode::Opaque;
+    const Image picture = capture([&] { m_context->addQuad(quad, m_texture); });
+    EXPECT_THAT(test::pixelAt(picture, -28, 28), test::isColor({255, 0, 255, 0}));
+    EXPECT_THAT(test::pixelAt(picture, 28, -28), test::isColor({255, 0, 255, 0}));
+
+    TextureResource* compressed =
+        addTexture("compressed.png", makeHexagon(), {TextureFlag::Compress, TextureFlag::LinearFilter});
+    compressed->ensureOnDevice();
+    EXPECT_EQ(compressed->getCoverage(), nullptr);
+}
+
+} // namespace
