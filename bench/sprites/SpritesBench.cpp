@@ -143,9 +143,10 @@ void quadsFromPrebuiltArrays(benchmark::State& state)
     stage.getRenderer().reset();
 }
 
-// The rasteriser's threads are the process's own, so its CPU time is the frame's cost whatever runs beside it.
-BENCHMARK(spritesThroughQueue)->MeasureProcessCPUTime();
-BENCHMARK(quadsFromPrebuiltArrays)->MeasureProcessCPUTime();
+// By the main thread's CPU time: the engine's work, and the driver's vertex work, run there, while the rasteriser's
+// threads fill the same pixels for both and would only water the engine's share down.
+BENCHMARK(spritesThroughQueue);
+BENCHMARK(quadsFromPrebuiltArrays);
 const bench::Ratio kSprites("20,000 moving, rotating sprites against prebuilt arrays", "spritesThroughQueue",
                             "quadsFromPrebuiltArrays", 1.25);
 

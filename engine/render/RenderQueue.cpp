@@ -1,11 +1,15 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace kro::render {
 namespace {
 
 constexpr std::size_t kInitialCapacity = 300;
+/// From here on, counting keys beats comparing them.
+constexpr std::size_t kFewestForCountingSort = 256;
 
 /// Depth and argument as one number that orders as the pair does.
 std::uint64_t makeDepthKey(const RenderNode& node)
@@ -47,40 +51,93 @@ void RenderQueue::push(RenderNode& node)
 void RenderQueue::clear()
 {
     m_entries.clear();
+    m_isOutOfPushOrder = false;
 }
 
 // The sequence number decides ties: equal nodes must not swap places, and flicker, from one frame to the next.
 void RenderQueue::sort()
 {
-    const auto sortBy = [this](auto getKey) {
-        const auto isDrawnBefore = [&getKey](const Entry& a, const Entry& b) {
+    const auto drawsBefore = [](auto getKey) {
+        return [getKey](const Entry& a, const Entry& b) {
             const auto order = getKey(a) <=> getKey(b);
             return std::is_neq(order) ? std::is_gt(order) : a.sequence < b.sequence;
         };
+    };
+    const auto isDrawnBefore = drawsBefore([](const Entry& entry) { return entry.depthKey; });
+
+    if (m_sortMode == SortMode::Depth && m_entries.size() >= kFewestForCountingSort) {
+        if (!std::ranges::is_sorted(m_entries, isDrawnBefore))
+            sortByDepthKey();
+    } else if (m_sortMode == SortMode::Depth) {
         if (!std::ranges::is_sorted(m_entries, isDrawnBefore))
             std::ranges::sort(m_entries, isDrawnBefore);
-    };
-
-    if (m_sortMode == SortMode::Depth)
-        sortBy([](const Entry& entry) { return entry.depthKey; });
-    else if (m_sortMode != SortMode::None)
-        sortBy([this](const Entry& entry) { return makeMaterialKeys(entry.node.get(), m_sortMode); });
+    } else if (m_sortMode != SortMode::None) {
+        const auto isMaterialBefore =
+            drawsBefore([this](const Entry& entry) { return makeMaterialKeys(entry.node.get(), m_sortMode); });
+        if (!std::ranges::is_sorted(m_entries, isMaterialBefore)) {
+            std::ranges::sort(m_entries, isMaterialBefore);
+            m_isOutOfPushOrder = true;
+        }
+    }
 }
 
-// Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their vertices.
+// A stable radix sort, a byte of the key at a time from the lowest, so that ties keep the order of their sequence
+// numbers. Bytes that all keys share, as they mostly do, cost no pass.
+void RenderQueue::sortByDepthKey()
+{
+    constexpr int kDigitBits = 8;
+    constexpr std::size_t kDigitValues = std::size_t{1} << kDigitBits;
+    constexpr int kDigits = std::numeric_limits<std::uint64_t>::digits / kDigitBits;
+    // The higher key comes first, as the lower inverted one does.
+    const auto getDigit = [](const Entry& entry, int digit) {
+        return static_cast<std::size_t>(~entry.depthKey >> (digit * kDigitBits)) & (kDigitValues - 1);
+    };
+
+    m_sortedEntries.resize(m_entries.size());
+    if (std::exchange(m_isOutOfPushOrder, false)) {
+        for (const Entry& entry : m_entries)
+            m_sortedEntries[entry.sequence] = entry;
+        m_entries.swap(m_sortedEntries);
+    }
+
+    std::array<std::array<std::uint32_t, kDigitValues>, kDigits> counts{};
+    for (const Entry& entry : m_entries) {
+        for (int digit = 0; digit < kDigits; ++digit)
+            ++counts[digit][getDigit(entry, digit)];
+    }
+    for (int digit = 0; digit < kDigits; ++digit) {
+        std::array<std::uint32_t, kDigitValues>& starts = counts[digit];
+        if (starts[getDigit(m_entries.front(), digit)] == m_entries.size())
+            continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& count : starts)
+            count = std::exchange(start, start + count);
+        for (const Entry& entry : m_entries)
+            m_sortedEntries[starts[getDigit(entry, digit)]++] = entry;
+        m_entries.swap(m_sortedEntries);
+    }
+}
+
+// Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their vertices. So
+// the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer reads.
 const RenderNode* RenderQueue::fetch(std::size_t index) const
 {
     constexpr std::size_t kLookAhead = 6;
     constexpr std::size_t kCacheLineBytes = 64;
-    const auto getNode = [this](std::size_t at) { return at < m_entries.size() ? m_entries[at].node.get() : nullptr; };
+    const std::size_t size = m_entries.size();
 
-    __builtin_prefetch(getNode(index + 2 * kLookAhead));
-    if (const RenderNode* soon = getNode(index + kLookAhead)) {
-        __builtin_prefetch(&soon->textures);
-        __builtin_prefetch(soon->user);
-        __builtin_prefetch(static_cast<const std::byte*>(soon->user) + kCacheLineBytes);
+    if (index + 3 * kLookAhead < size)
+        m_entries[index + 3 * kLookAhead].node.getId().prefetch();
+    if (index + 2 * kLookAhead < size)
+        __builtin_prefetch(m_entries[index + 2 * kLookAhead].node.get());
+    if (index + kLookAhead < size) {
+        if (const RenderNode* soon = m_entries[index + kLookAhead].node.get()) {
+            __builtin_prefetch(&soon->textures);
+            __builtin_prefetch(soon->user);
+            __builtin_prefetch(static_cast<const std::byte*>(soon->user) + kCacheLineBytes);
+        }
     }
-    return getNode(index);
+    return index < size ? m_entries[index].node.get() : nullptr;
 }
 
 } // namespace kro::render

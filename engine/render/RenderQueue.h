@@ -70,10 +70,16 @@ private:
     };
 
     void sort();
+    /// The same order as comparing depth keys, in time linear in the number of nodes.
+    void sortByDepthKey();
     /// Null for a node that is gone. Meant for a walk from the first to the last.
     [[nodiscard]] const RenderNode* fetch(std::size_t index) const;
 
     std::vector<Entry> m_entries;
+    /// Where the depth sort moves the entries to, kept for the next frame.
+    std::vector<Entry> m_sortedEntries;
+    /// Sorting by material has moved ties out of the order of their sequence numbers.
+    bool m_isOutOfPushOrder = false;
     SortMode m_sortMode = SortMode::Depth;
     tools::WeakRef<const ICamera> m_camera;
 };

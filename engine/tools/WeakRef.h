@@ -21,6 +21,8 @@ struct WeakId {
 
     /// Null when the object is gone.
     [[nodiscard]] Trackable* resolve() const;
+    /// Starts reading what `resolve` will read, for walks that resolve many handles one after another.
+    void prefetch() const;
     /// True when the handle never referred to anything, as opposed to referring to something that is gone.
     [[nodiscard]] bool isEmpty() const { return slot == 0; }
 
@@ -82,6 +84,11 @@ inline Trackable* WeakId::resolve() const
 {
     const Trackable::Slot& entry = Trackable::s_slots[slot];
     return entry.generation == generation ? entry.object : nullptr;
+}
+
+inline void WeakId::prefetch() const
+{
+    __builtin_prefetch(&Trackable::s_slots[slot]);
 }
 
 /// Refers to a Trackable without owning it. It has no `->` on purpose: call `get` and test the result.

@@ -5,6 +5,7 @@
 #include "tests/support/AllocationCounter.h"
 
 #include <deque>
+#include <numeric>
 
 namespace kro::render {
 namespace {
@@ -76,6 +77,34 @@ TEST_F(RenderQueueTest, DrawsHigherDepthThenHigherArgumentFirstAndKeepsTiesInOrd
     m_queue.setSortMode(SortMode::None);
     drawAll();
     EXPECT_THAT(m_order, ElementsAre(0, 1, 2, 3, 4, 5));
+}
+
+// A layer this full is sorted by counting keys rather than comparing them; the order must be the same.
+TEST_F(RenderQueueTest, SortsAFullLayerAsAFewNodesAndAfterSortingByMaterial)
+{
+    constexpr int kNodes = 3000;
+    const std::array<std::int32_t, 7> depths{INT32_MAX, 300, 1, 0, -1, -300, INT32_MIN};
+    for (int number = 0; number < kNodes; ++number) {
+        add(depths[number * 5 % depths.size()], number % 3 == 0 ? m_other.get() : m_context.get(),
+            number % 4 == 0 ? UINT32_MAX : number % 2);
+    }
+    std::vector<int> expected(kNodes);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::ranges::stable_sort(expected, std::ranges::greater{}, [this](int number) {
+        const RenderNode& node = m_items[number].node;
+        return std::pair{node.depth, node.argument};
+    });
+
+    drawAll();
+    EXPECT_EQ(m_order, expected);
+
+    // Without a clear in between, the second sort starts from the material order.
+    m_queue.setSortMode(SortMode::Context);
+    drawAll();
+    m_order.clear();
+    m_queue.setSortMode(SortMode::Depth);
+    getRenderer().renderQueue(m_queue);
+    EXPECT_EQ(m_order, expected);
 }
 
 TEST_F(RenderQueueTest, MergesOnlyNeighboursOfOneContext)
