@@ -131,11 +131,12 @@ function (secret, maxDepth) {
     // The common case of a call's arguments, which needs none of the bookkeeping of `encode`. Only for an array made
     // here: its elements cannot run code when read.
     function encodeArguments(args) {
-        if (!args.every(value => typeof value !== 'object' || value === null))
-            return encode(args);
         let text = '0,["a"';
-        for (const value of args)
-            text += `,${encodeScalar(value)}`;
+        for (let i = 0; i < args.length; ++i) {
+            if (typeof args[i] === 'object' && args[i] !== null)
+                return encode(args);
+            text += `,${encodeScalar(args[i])}`;
+        }
         return `${text}]`;
     }
 
