@@ -44,7 +44,8 @@ protected:
 /// The program sends *commands* to an idle page and gets a *receipt* with their results. A page sends *posts*, which
 /// do not wait, and asks *questions* (`prompt`), which block it. The answer to a question is either `["return", value]`
 /// or `["run", commands]`, after which the page asks again; that is how calls nest, and how a blocked page is reached.
-/// Every text from the page is the secret, which only asset pages are given, and then `[document, kind, ...]`:
+/// Commands reach the page as `[document, [command...]]`. Every text from the page is the secret, which only asset
+/// pages are given, and then `[document, kind, ...]`:
 ///
 ///     question  "hello"                                      answer: [document, first object id, global objects]
 ///     question  "call", call, posts, byCommand, object, method, lease, arguments

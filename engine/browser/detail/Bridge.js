@@ -128,6 +128,18 @@ function (secret, maxDepth) {
         return `${lastLease},${print(tree)}`;
     }
 
+    // The common case of a call's arguments, which needs none of the bookkeeping of `encode`. Only for an array made
+    // here: its elements cannot run code when read.
+    function encodeArguments(args) {
+        let text = '0,["a"';
+        for (let i = 0; i < args.length; ++i) {
+            if (typeof args[i] === 'object' && args[i] !== null)
+                return encode(args);
+            text += `,${encodeScalar(args[i])}`;
+        }
+        return `${text}]`;
+    }
+
     function read(object, key) {
         try { return object[key]; } catch { return undefined; }
     }
@@ -223,12 +235,13 @@ function (secret, maxDepth) {
         inbox.length = inboxStart = 0;
     }
 
-    function receive(target, commands) {
+    function receive(message) {
+        const [target, commands] = parse(message);
         if (target !== documentNumber)
             return '';
         // The last results were kept until now: a promise job may call the program before they have left.
         results = [];
-        runCommands(parse(commands));
+        runCommands(commands);
         return `${secret}[${documentNumber},"results",[${results.join()}]]`;
     }
 
@@ -266,7 +279,7 @@ function (secret, maxDepth) {
 
     function makeGlobal([, id, methods]) {
         return Object.fromEntries(methods.map(([method, hasResult]) => [method, (...args) => {
-            const fields = `${id},${stringify(method)},${encode(args)}`;
+            const fields = `${id},${stringify(method)},${encodeArguments(args)}`;
             return hasResult ? callAndWait(fields) : post('notify', fields);
         }]));
     }

@@ -10,8 +10,9 @@ namespace kro::browser::detail {
 namespace {
 
 constexpr const char* kFrameWorld = "korvath";
-/// The only code that is ever sent to a running page; commands reach it as arguments.
-constexpr const char* kReceiveCommands = "return __korvathBridge.receive(target, commands)";
+/// The only code that is ever sent to a running page; commands reach it as an argument, `[document, [command...]]`.
+/// One argument, because the browser converts each one on both sides of every call.
+constexpr const char* kReceiveCommands = "return __korvathBridge.receive(message)";
 
 WebKitWebView* makeWebView(const Context& context)
 {
@@ -263,11 +264,12 @@ void Page::sendCommands(int document, int lastSerial, const std::string& command
             page->m_bridge.onReceipt(delivery->document, delivery->lastSerial, textOf(receipt.get()));
     };
 
-    GVariantBuilder builder;
-    g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
-    g_variant_builder_add(&builder, "{sv}", "target", g_variant_new_int32(document));
-    g_variant_builder_add(&builder, "{sv}", "commands", g_variant_new_string(commands.c_str()));
-    const GlibPointer<GVariant, g_variant_unref> arguments(g_variant_ref_sink(g_variant_builder_end(&builder)));
+    const std::string message = tools::concat("[", document, ",", commands, "]");
+    // Made by hand: the variant builder parses a format string for every entry.
+    GVariant* entry = g_variant_new_dict_entry(g_variant_new_string("message"),
+                                               g_variant_new_variant(g_variant_new_string(message.c_str())));
+    const GlibPointer<GVariant, g_variant_unref> arguments(
+        g_variant_ref_sink(g_variant_new_array(G_VARIANT_TYPE("{sv}"), &entry, 1)));
     webkit_web_view_call_async_javascript_function(m_webView, kReceiveCommands, -1, arguments.get(), nullptr, nullptr,
                                                    nullptr, onFinished,
                                                    new Delivery{weak_from_this(), document, lastSerial});
