@@ -221,4 +221,63 @@ TEST_F(SampleRulesTest, HintsSayWhyNothingWouldHappen)
     EXPECT_EQ(getLog().take("Brute stands fast."), 1);
 }
 
+TEST_F(SampleRulesTest, TheGolemsTurnSurvivesAGolemThatFallsAndARetreat)
+{
+    // The Brute, awake and in sight, falls to a blow as it sets out.
+    runScript(R"(
+        brute.m.IsAwake = true
+        brute.walk = function() {
+            suffer(99, piece("Warden"))
+            yield 0
+        }
+        skirmish.endTurn()
+    )");
+    ASSERT_TRUE(runUntil([this] { return getLog().take("Brute falls.") == 1; }));
+    // What other golems do, and the next round.
+    EXPECT_TRUE(runUntil([this] { return getLog().take("Round 2: Your turn.") == 1; }));
+    getLog().take("moves to");
+    getLog().take("Hurler");
+
+    // The bearers leave while a golem is about to act.
+    runScript(R"(
+        ::hurler.m.IsAwake = true
+        Tactical.fillVisibility(Faction.Bearers, true)
+        skirmish.endTurn()
+    )");
+    run(1000ms);
+    getLog().take("Showing WorldScreen."); // when the party set out
+    runScript(R"(skirmish.returnToWorld())");
+    EXPECT_TRUE(runUntil([this] { return getLog().take("Showing WorldScreen.") == 1; }));
+    run(3000ms);
+    getLog().take("moves to");
+    getLog().take("Hurler");
+}
+
+TEST_F(SampleRulesTest, APathSearchThatFailsLeavesTheUnseenGolemsInPlace)
+{
+    ASSERT_TRUE(evaluate<bool>("hurler.isHiddenToPlayer()"));
+    runScript(R"(
+        ::hurlerTile <- hurler.getTile()
+        ::zones <- function() {
+            local counts = hurlerTile.getZoneOfControlCount(Faction.Golems) + ":"
+            foreach (tile in Land.getNeighbours(hurlerTile))
+                counts += " " + tile.getZoneOfControlCount(Faction.Golems)
+            return counts
+        }
+        ::before <- zones()
+        ::warden <- piece("Warden")
+    )");
+    EXPECT_FALSE(runScript(R"(
+        try {
+            warden.findPath(null, 0)
+        } catch (error) {
+            return false
+        }
+        return true
+    )")
+                     .as<bool>());
+    EXPECT_TRUE(evaluate<bool>("hurler.getTile().isSameTileAs(hurlerTile) && hurlerTile.getEntity() == hurler"));
+    EXPECT_EQ(evaluate<std::string>("zones()"), evaluate<std::string>("before"));
+}
+
 } // namespace

@@ -109,24 +109,26 @@ Geometry getGeometry(const std::string& window)
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
-/// The game's window, once it has this size. Without a window manager it may hang over the screen's edge, so it is
-/// moved to the corner, where every pixel can be seen and clicked.
+/// The game's window, once it has this size. It opens centred on the screen, so that every pixel of it can be seen
+/// and clicked.
 class GameWindow {
 public:
     GameWindow(int width, int height) : m_display(XOpenDisplay(nullptr), XCloseDisplay)
     {
         // By default, an X error would end the test at once, without a word of what it was waiting for.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const int screenWidth = DisplayWidth(m_display.get(), DefaultScreen(m_display.get()));
+        const int screenHeight = DisplayHeight(m_display.get(), DefaultScreen(m_display.get()));
+        const Geometry centred{(screenWidth - width) / 2, (screenHeight - height) / 2, width, height};
         Geometry geometry;
         if (!test::waitUntil([&] {
                 m_id = test::findGameWindow();
                 geometry = getGeometry(m_id);
-                return geometry.width == width && geometry.height == height;
+                return geometry == centred;
             }))
-            throw std::runtime_error("No window of " + std::to_string(width) + " x " + std::to_string(height) + ".");
-        test::xdotool({"windowmove", m_id, "0", "0"});
-        if (!test::waitUntil([&] { return getGeometry(m_id) == Geometry{0, 0, width, height}; }))
-            throw std::runtime_error("The window does not move.");
+            throw std::runtime_error("No window of " + std::to_string(width) + " x " + std::to_string(height) +
+                                     " in the middle of the screen; the last one lay at " + std::to_string(geometry.x) +
+                                     ", " + std::to_string(geometry.y) + ".");
         test::focusGameWindow();
     }
 

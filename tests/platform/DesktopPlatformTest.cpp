@@ -156,8 +156,11 @@ TEST_F(DesktopPlatformTest, AFramedWindowKeepsToTheWorkAreaAndABorderlessOneToTh
     for (const Case& c : cases) {
         platform.setVideoMode(c.mode);
         EXPECT_EQ(test::waitForWindowBox(c.box), c.box);
-        const VideoMode& current = platform.getVideoMode();
+        const VideoMode current = platform.getVideoMode();
         EXPECT_EQ(tools::concat(current.width, 'x', current.height), c.box.substr(0, c.box.find(' ')));
+        // The settings file keeps the mode that the window got: opened again, it must not shrink further.
+        platform.setVideoMode(current);
+        EXPECT_EQ(test::waitForWindowBox(c.box), c.box) << "again";
     }
 }
 

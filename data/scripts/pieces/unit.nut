@@ -76,11 +76,19 @@ Unit <- {
             golem.getTile().removeZoneOfControl(golem.m.Faction);
             golem.setTile(Battle.Field.getAside());
         }
-        local isFound = navigator.findPath(getTile(), goal, settings, range);
+        local isFound = false;
+        local failure = null;
+        try {
+            isFound = navigator.findPath(getTile(), goal, settings, range);
+        } catch (error) {
+            failure = error;
+        }
         foreach (i, golem in unseen) {
             golem.setTile(places[i]);
             places[i].addZoneOfControl(golem.m.Faction);
         }
+        if (failure != null)
+            throw failure;
         return isFound;
     }
 

@@ -29,9 +29,12 @@ Opponent <- {
                     yield BetweenActions;
                 yield skill.use(golem, victim);
             }
-            if ((hasWalked || skill) && onActed != null)
+            if (!hasWalked && !skill)
+                continue;
+            if (onActed != null)
                 onActed();
-            if ((hasWalked || skill) && !golem.isHiddenToPlayer())
+            // A golem that fell on its way was in sight: the bearer who struck it stood beside it.
+            if (!golem.isAlive() || !golem.isHiddenToPlayer())
                 yield AfterActing;
         }
     }

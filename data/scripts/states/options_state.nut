@@ -67,6 +67,7 @@ OptionsState <- inherit("scripts/states/screen_state", {
         foreach (name, value in choice)
             mode[name] = value;
         Settings.setVideoMode(mode);
+        mode = Settings.getVideoMode(); // a window that would not fit the desktop is made smaller
         logInfo(format("The picture is now %d x %d.", mode.Width, mode.Height));
         refresh();
     }
