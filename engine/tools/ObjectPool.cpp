@@ -68,6 +68,16 @@ void ObjectPool::release(void* block)
     m_free.push_back(block);
 }
 
+void ObjectPool::prepareRun(std::size_t count)
+{
+    if (!isMainThread() || count == 0)
+        return;
+    if (m_free.size() < count)
+        grow(count - m_free.size());
+    // The list is taken from its end.
+    std::ranges::sort(m_free, std::greater<>());
+}
+
 void ObjectPool::grow(std::size_t blocks)
 {
     const std::size_t size = blocks * m_blockSize;

@@ -23,6 +23,10 @@ public:
     [[nodiscard]] void* allocate();
     void release(void* block);
 
+    /// For objects that are walked in the order in which they are made: the next `count` allocations on the main
+    /// thread take blocks in rising address order, and what the free list lacks comes in one chunk.
+    void prepareRun(std::size_t count);
+
     [[nodiscard]] std::size_t getTotal() const { return m_total; }
 
 private:

@@ -113,6 +113,10 @@ void TacticalScene::update()
 void TacticalScene::onResizing(vec2i size)
 {
     killEntitiesOutside(size);
+    // After the callbacks above, which may have changed the grid.
+    const vec2i former = getScene().getTiles().getSize();
+    const std::int32_t keptTiles = std::min(size.x, former.x) * std::min(size.y, former.y);
+    Tile::prepareForGrid(static_cast<std::size_t>(size.x * size.y - keptTiles));
 }
 
 void TacticalScene::onClearing()

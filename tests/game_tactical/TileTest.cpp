@@ -17,6 +17,14 @@ using namespace std::chrono_literals;
 class Tiles : public TacticalTest {
 protected:
     [[nodiscard]] std::size_t countOn(vec2i coords) const { return map->getActorLayer().getEntities(coords).size(); }
+
+    [[nodiscard]] std::set<const scene::ITile*> getTileAddresses() const
+    {
+        std::set<const scene::ITile*> addresses;
+        for (const auto& tile : map->getScene().getTiles())
+            addresses.insert(tile.get());
+        return addresses;
+    }
 };
 
 TEST_F(Tiles, KeepWhatScriptsTellThem)
@@ -67,6 +75,42 @@ TEST_F(Tiles, KnowTheWayToEachOther)
         assert(centre.getTileBetweenThisAnd(centre).isSameTileAs(centre))
         assert(centre.getTileBetweenThisAnd(tile(7, 3)).isSameTileAs(tile(6, 3)))
     )");
+}
+
+// The path search reads thousands of tiles, and does so fast only while they lie together in the order of the grid.
+TEST_F(Tiles, LieInTheGridsOrderInMemory)
+{
+    std::vector<const Tile*> created;
+    const auto resize = [&](int width, int height) {
+        const std::set<const scene::ITile*> former = getTileAddresses();
+        map->resizeScene(width, height);
+        created.clear();
+        for (const auto& tile : map->getScene().getTiles()) {
+            if (!former.contains(tile.get()))
+                created.push_back(static_cast<const Tile*>(tile.get()));
+        }
+    };
+    const auto countBlocks = [&] {
+        std::size_t blocks = created.empty() ? 0 : 1;
+        for (std::size_t i = 1; i < created.size(); ++i)
+            blocks += created[i] == created[i - 1] + 1 ? 0 : 1;
+        return blocks;
+    };
+
+    // The first map's tiles are free again, and the pool adds the rest in one block.
+    map->clearScene();
+    resize(20, 30);
+    EXPECT_TRUE(std::ranges::is_sorted(created, std::less<>()));
+    EXPECT_LE(countBlocks(), 2u);
+    // Columns cut away, then the rows above the middle, then the whole grid back: the free blocks lie scattered.
+    resize(10, 30);
+    resize(10, 15);
+    resize(20, 30);
+    EXPECT_EQ(created.size(), 20u * 30 - 10 * 15);
+    EXPECT_TRUE(std::ranges::is_sorted(created, std::less<>()));
+    map->clearScene();
+    resize(12, 12);
+    EXPECT_TRUE(std::ranges::is_sorted(created, std::less<>()));
 }
 
 TEST_F(Tiles, CountZonesOfControl)

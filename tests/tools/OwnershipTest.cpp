@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 
@@ -122,6 +123,38 @@ TEST(ObjectPool, GrowsByItsStepAndThenStopsAllocating)
     EXPECT_EQ(pool.allocate(), highest);
     EXPECT_LT(next, highest);
     EXPECT_EQ(warm.getCount(), 0u);
+}
+
+TEST(ObjectPool, PreparesARunOfBlocksInRisingAddressOrder)
+{
+    constexpr std::size_t kBlockSize = 32;
+    ObjectPool pool(kBlockSize, 6, 2);
+    std::vector<void*> blocks(6);
+    for (void*& block : blocks)
+        block = pool.allocate();
+    for (const std::size_t i : {3, 0, 5, 1})
+        pool.release(blocks[i]);
+
+    // Four blocks are free; the other four come in one chunk.
+    pool.prepareRun(8);
+    EXPECT_EQ(pool.getTotal(), 10u);
+    std::vector<std::byte*> run(8);
+    for (std::byte*& block : run)
+        block = static_cast<std::byte*>(pool.allocate());
+    EXPECT_TRUE(std::ranges::is_sorted(run, std::less<>()));
+    std::vector<std::byte*> grown;
+    for (std::byte* block : run) {
+        if (std::ranges::find(blocks, block) == blocks.end())
+            grown.push_back(block);
+    }
+    ASSERT_EQ(grown.size(), 4u);
+    for (std::size_t i = 1; i < grown.size(); ++i)
+        EXPECT_EQ(grown[i] - grown[i - 1], std::ptrdiff_t{kBlockSize});
+
+    for (void* block : run)
+        pool.release(block);
+    for (const std::size_t i : {2, 4})
+        pool.release(blocks[i]);
 }
 
 TEST(ObjectPool, OtherThreadsUseTheHeapAndTheirBlocksMayJoinTheList)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tools/ObjectPool.h"
 #include "game/map/Faction.h"
 #include "game/map/MapTile.h"
 
@@ -18,10 +19,17 @@ struct TacticalValues {
     std::int32_t total = 0;
 };
 
-class Tile final : public MapTile {
+/// Tiles come from a pool of their own, so that a grid's tiles can lie in one block in the grid's order: the path
+/// search reads thousands of them, and scattered among the heap's other objects each would be a miss of the caches
+/// and of the address translation, which a busy neighbour makes dearer still.
+class Tile final : public MapTile, public kro::tools::Pooled<Tile, 0, 256> {
 public:
     /// Zones of control are counted for the factions below this.
     static constexpr std::int32_t kZoneFactionCount = 16;
+
+    /// Before a grid makes `count` tiles in its order: they then lie in rising address order, as far as may be in
+    /// one block.
+    static void prepareForGrid(std::size_t count) { getPool().prepareRun(count); }
 
     explicit Tile(MapScene& map);
 
