@@ -12,6 +12,7 @@ class Image;
 
 /// A convex polygon in texture coordinates, around all that a part of a texture can show. Drawn in place of the
 /// part's whole rectangle, it shades fewer fragments and changes no pixel: what it leaves out is fully transparent.
+/// It may reach a few texels past the rectangle's left or right side where every texel a sample there reads is clear.
 struct Outline {
     static constexpr std::size_t kMaxCorners = 8;
 
@@ -45,6 +46,11 @@ public:
 
 private:
     static constexpr std::size_t kBitsPerWord = 64;
+
+    enum class Side { Left, Right };
+
+    /// Whether a draw that reads this mipmap level sees only clear texels just outside the rectangle's side.
+    [[nodiscard]] bool isClearBeside(vec2f rectMin, vec2f rectMax, std::size_t level, float reach, Side side) const;
 
     vec2i m_size{0, 0};
     std::size_t m_wordsPerRow = 0;
