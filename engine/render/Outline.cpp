@@ -39,10 +39,15 @@ struct Extent {
 };
 
 /// How far beyond its block of texels a covered texel may colour a sample at mipmap level L. Linear filtering reaches
-/// half a texel of the level beyond the block; half a texel of the finest level more allows for rounding.
+/// half a texel of the level beyond the block, and a sample there weighs the texel at 0. What moves a sample's
+/// texture coordinate is rounding: the rasteriser snaps corners to a 256th of a pixel, and a draw that reads level L
+/// spans at most 2^L texels per pixel, so a sixteenth of a texel of the level allows for it sixteen times over.
+constexpr float kRoundingTexelsOfLevel = 1.0F / 16;
+
 float getReachTexels(std::size_t level)
 {
-    return 0.5F * static_cast<float>(1U << level) + 0.5F;
+    const auto levelTexel = static_cast<float>(1U << level);
+    return (0.5F + kRoundingTexelsOfLevel) * levelTexel;
 }
 
 /// How far, in texels, an outline may reach past the left and right sides of its rectangle into clear texels.

@@ -4,6 +4,7 @@
 #include "tests/render/DrawingTest.h"
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 #include <cmath>
 #include <optional>
@@ -161,6 +162,40 @@ TEST_F(OutlineTest, HugsTheCoveredTexelsMoreLooselyAtCoarserLevels)
     TextureResource* opaque = addTexture("opaque.png", Image({16, 16}, test::kWhite));
     opaque->ensureOnDevice();
     EXPECT_TRUE(opaque->getCoverage()->findOutlines({}).isWhole);
+}
+
+TEST_F(OutlineTest, ReachesHalfATexelOfItsLevelAndARoundingMarginPastTheBlock)
+{
+    // One covered texel, which each level blends into an aligned block of its own size.
+    constexpr vec2i kTexel{21, 37};
+    Image picture({kPictureSide, kPictureSide}, {255, 255, 255, 0});
+    picture.at(kTexel.x, kTexel.y) = test::kWhite;
+    TextureResource* texture = addTexture("texel.png", picture, {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    texture->ensureOnDevice();
+    const Outlines outlines = texture->getCoverage()->findOutlines({.left = 0, .right = 1, .bottom = 1, .top = 0});
+
+    // Level, its first texel, and the reach: half a texel of the level, and a sixteenth more.
+    const struct {
+        std::size_t level;
+        vec2f blockLow;
+        float reach;
+    } cases[] = {{0, {21, 37}, 0.5625F}, {1, {20, 36}, 1.125F}, {2, {20, 36}, 2.25F}, {3, {16, 32}, 4.5F}};
+    for (const auto& [level, blockLow, reach] : cases) {
+        SCOPED_TRACE(level);
+        const Outline& outline = outlines.levels[level];
+        ASSERT_EQ(outline.count, 4) << "a box around so small a picture";
+        const float block = static_cast<float>(1U << level);
+        vec2f low{kPictureSide, kPictureSide};
+        vec2f high{0, 0};
+        for (std::size_t i = 0; i < outline.count; ++i) {
+            low = glm::min(low, outline.corners[i] * float{kPictureSide});
+            high = glm::max(high, outline.corners[i] * float{kPictureSide});
+        }
+        EXPECT_FLOAT_EQ(low.x, blockLow.x - reach);
+        EXPECT_FLOAT_EQ(low.y, blockLow.y - reach);
+        EXPECT_FLOAT_EQ(high.x, blockLow.x + block + reach);
+        EXPECT_FLOAT_EQ(high.y, blockLow.y + block + reach);
+    }
 }
 
 /// A flat hexagon of 46 by 24 texels in a rectangle of 48 by 32 with a clear gutter around it, whose tips come within
