@@ -40,8 +40,9 @@ struct Extent {
 
 /// How far beyond its block of texels a covered texel may colour a sample at mipmap level L. Linear filtering reaches
 /// half a texel of the level beyond the block, and a sample there weighs the texel at 0. What moves a sample's
-/// texture coordinate is rounding: the rasteriser snaps corners to a 256th of a pixel, and a draw that reads level L
-/// spans at most 2^L texels per pixel, so a sixteenth of a texel of the level allows for it sixteen times over.
+/// texture coordinate is rounding: the rasteriser snaps corners to a 256th of a pixel, and a draw drawn within an
+/// outline of level L spans at most Outlines::kMaxLevelTexelsPerPixel texels of the level in a pixel, so a sixteenth
+/// of a texel of the level allows for it twice over.
 constexpr float kRoundingTexelsOfLevel = 1.0F / 16;
 
 float getReachTexels(std::size_t level)

@@ -27,6 +27,9 @@ struct Outline {
 /// draw may show when it reads no level coarser than L.
 struct Outlines {
     static constexpr std::size_t kLevels = 4;
+    /// The outlines allow for the rounding of a draw that spans at most this many texels of the level it reads in a
+    /// pixel; one that spans more is drawn whole.
+    static constexpr float kMaxLevelTexelsPerPixel = 8;
 
     std::array<Outline, kLevels> levels{};
     /// Even the finest is the whole rectangle, so there is nothing to leave out.
