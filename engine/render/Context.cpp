@@ -68,25 +68,30 @@ const Outline* Context::findOutline(const Quad& quad, const TextureResource& tex
     if (blendMode == BlendMode::Opaque || !scaleToTarget)
         return nullptr;
 
+    // Texels per pixel along the quad's sides, as the graphics card picks the mipmap level by them.
+    const TextureRect& rect = quad.textureRect;
+    const auto& [topLeft, bottomLeft, bottomRight, topRight] = quad.corners;
+    const vec2f textureSize(texture.getSize());
+    const float across = std::abs(rect.right - rect.left) * textureSize.x / glm::length(topRight - topLeft);
+    const float down = std::abs(rect.bottom - rect.top) * textureSize.y / glm::length(bottomLeft - topLeft);
+    const ICamera* camera = getCamera();
+    const float worldPerPixel = camera ? camera->getZoom() : 1;
+    const float texelsPerPixel = std::max(across, down) * worldPerPixel;
+    if (!std::isfinite(texelsPerPixel))
+        return nullptr;
+
     std::size_t coarsest = 0;
     if (texture.getCoarsestSampledLevel() != 0) {
-        // Texels per pixel along the quad's sides, as the graphics card picks the mipmap level by them.
-        const TextureRect& rect = quad.textureRect;
-        const auto& [topLeft, bottomLeft, bottomRight, topRight] = quad.corners;
-        const vec2f textureSize(texture.getSize());
-        const float across = std::abs(rect.right - rect.left) * textureSize.x / glm::length(topRight - topLeft);
-        const float down = std::abs(rect.bottom - rect.top) * textureSize.y / glm::length(bottomLeft - topLeft);
-        const ICamera* camera = getCamera();
-        const float worldPerPixel = camera ? camera->getZoom() : 1;
-        const float lod = std::log2(std::max(across, down) * worldPerPixel) + maxLodBias;
+        const float lod = std::log2(texelsPerPixel) + maxLodBias;
         // Magnified, only the finest level is read; above it, two neighbouring levels are blended.
         constexpr float kLodTolerance = 1e-3F;
-        if (!std::isfinite(lod))
-            return nullptr;
         if (lod > kLodTolerance)
             coarsest = std::min<std::size_t>(static_cast<std::size_t>(lod) + 1, texture.getCoarsestSampledLevel());
     }
     if (coarsest >= Outlines::kLevels)
+        return nullptr;
+    // Shrunk further, rounding may move a sample past what the outline allows for.
+    if (texelsPerPixel > Outlines::kMaxLevelTexelsPerPixel * static_cast<float>(1U << coarsest))
         return nullptr;
     return &quad.outlines->levels[coarsest];
 }

@@ -39,11 +39,26 @@ struct Extent {
 };
 
 /// How far beyond its block of texels a covered texel may colour a sample at mipmap level L. Linear filtering reaches
-/// half a texel of the level beyond the block; half a texel of the finest level more allows for rounding.
+/// half a texel of the level beyond the block, and a sample there weighs the texel at 0. What moves a sample's
+/// texture coordinate is rounding: the rasteriser snaps corners to a 256th of a pixel, and a draw drawn within an
+/// outline of level L spans at most Outlines::kMaxLevelTexelsPerPixel texels of the level in a pixel, so a sixteenth
+/// of a texel of the level allows for it twice over.
+constexpr float kRoundingTexelsOfLevel = 1.0F / 16;
+
 float getReachTexels(std::size_t level)
 {
-    return 0.5F * static_cast<float>(1U << level) + 0.5F;
+    const auto levelTexel = static_cast<float>(1U << level);
+    return (0.5F + kRoundingTexelsOfLevel) * levelTexel;
 }
+
+/// How far, in texels, an outline may reach past the left and right sides of its rectangle into clear texels.
+struct Spill {
+    float left = 0;
+    float right = 0;
+};
+
+/// Beyond its rectangle a part's outline reaches no further than this into the clear gutter around it.
+constexpr float kMaxSpillTexels = 4;
 
 /// A convex polygon cut by the half-plane n · p ≤ limit.
 struct Polygon {
@@ -158,7 +173,27 @@ Outline toOutline(const Polygon& polygon, vec2f textureSize, float& cost)
     return outline;
 }
 
-Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize)
+Polygon makeBox(vec2f low, vec2f high)
+{
+    Polygon box;
+    for (const vec2f corner : {low, vec2f(high.x, low.y), high, vec2f(low.x, high.y)})
+        box.push(corner);
+    return box;
+}
+
+Polygon cutCorners(Polygon polygon, const Extent& extent, float reach)
+{
+    // In a diagonal direction the reach counts along both axes.
+    const float diagonalReach = 2 * reach;
+    polygon.clip({1, 1}, extent.maxSum + diagonalReach);
+    polygon.clip({-1, -1}, -(extent.minSum - diagonalReach));
+    polygon.clip({1, -1}, extent.maxDifference + diagonalReach);
+    polygon.clip({-1, 1}, -(extent.minDifference - diagonalReach));
+    return dropRepeats(polygon);
+}
+
+Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize,
+                    const Spill& spill)
 {
     if (extent.isEmpty())
         return {};
@@ -167,23 +202,33 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
     if (low.x >= high.x || low.y >= high.y)
         return {};
 
-    Polygon box;
-    for (const vec2f corner : {low, vec2f(high.x, low.y), high, vec2f(low.x, high.y)})
-        box.push(corner);
-    Polygon cut = box;
-    // In a diagonal direction the reach counts along both axes.
-    const float diagonalReach = 2 * reach;
-    cut.clip({1, 1}, extent.maxSum + diagonalReach);
-    cut.clip({-1, -1}, -(extent.minSum - diagonalReach));
-    cut.clip({1, -1}, extent.maxDifference + diagonalReach);
-    cut.clip({-1, 1}, -(extent.minDifference - diagonalReach));
+    // A side may move out past the rectangle only where nothing covered inside reaches the rectangle's edge: there
+    // every sample reads clear texels alone, inside or beyond, and blends to nothing.
+    vec2f spilledLow = low;
+    vec2f spilledHigh = high;
+    if (spill.left > 0 && extent.minX - reach >= rectMin.x)
+        spilledLow.x = rectMin.x - spill.left;
+    if (spill.right > 0 && extent.maxX + reach <= rectMax.x)
+        spilledHigh.x = rectMax.x + spill.right;
 
-    // Cutting the corners off a small picture costs more along the new edges than it saves.
-    float boxCost = 0;
+    // Cutting the corners off a small picture costs more along the new edges than it saves; letting a side out
+    // can save the short sides that the rectangle cuts off a polygon's tips, and the inner edges they need.
+    float bestCost = 0;
     float cutCost = 0;
-    const Outline boxOutline = toOutline(box, textureSize, boxCost);
-    const Outline cutOutline = toOutline(dropRepeats(cut), textureSize, cutCost);
-    return cutCost < boxCost ? cutOutline : boxOutline;
+    Outline best = toOutline(makeBox(low, high), textureSize, bestCost);
+    const Outline cut = toOutline(cutCorners(makeBox(low, high), extent, reach), textureSize, cutCost);
+    if (cutCost < bestCost) {
+        best = cut;
+        bestCost = cutCost;
+    }
+    if (spilledLow != low || spilledHigh != high) {
+        float spilledCost = 0;
+        const Outline spilled =
+            toOutline(cutCorners(makeBox(spilledLow, spilledHigh), extent, reach), textureSize, spilledCost);
+        if (spilledCost < bestCost)
+            best = spilled;
+    }
+    return best;
 }
 
 } // namespace
@@ -199,6 +244,29 @@ CoverageMask::CoverageMask(const Image& image)
                 m_bits[y * m_wordsPerRow + x / kBitsPerWord] |= std::uint64_t{1} << (x % kBitsPerWord);
         }
     }
+}
+
+bool CoverageMask::isClearBeside(vec2f rectMin, vec2f rectMax, std::size_t level, float reach, Side side) const
+{
+    // Every texel that a sample up to kMaxSpillTexels beyond the side may read at this level, in whole blocks of the
+    // level, outside the rectangle; past the texture's edge, wrapping or clamping would read what the mask cannot say.
+    const int block = 1 << level;
+    const auto alignDown = [block](float texels) { return static_cast<int>(std::floor(texels / block)) * block; };
+    const auto alignUp = [block](float texels) { return static_cast<int>(std::ceil(texels / block)) * block; };
+    const float far = kMaxSpillTexels + reach;
+    const int firstColumn = side == Side::Left ? alignDown(rectMin.x - far) : static_cast<int>(std::ceil(rectMax.x));
+    const int endColumn = side == Side::Left ? static_cast<int>(std::floor(rectMin.x)) : alignUp(rectMax.x + far);
+    const int firstRow = alignDown(rectMin.y - reach);
+    const int endRow = alignUp(rectMax.y + reach);
+    if (firstColumn < 0 || firstRow < 0 || endColumn > m_size.x || endRow > m_size.y)
+        return false;
+    for (int y = firstRow; y < endRow; ++y) {
+        for (int x = firstColumn; x < endColumn; ++x) {
+            if (isCovered({x, y}))
+                return false;
+        }
+    }
+    return true;
 }
 
 bool CoverageMask::isCovered(vec2i texel) const
@@ -233,8 +301,12 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     }
 
     Outlines outlines;
-    for (std::size_t level = 0; level < Outlines::kLevels; ++level)
-        outlines.levels[level] = makeOutline(extents[level], getReachTexels(level), rectMin, rectMax, size);
+    for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
+        const float reach = getReachTexels(level);
+        const Spill spill{.left = isClearBeside(rectMin, rectMax, level, reach, Side::Left) ? kMaxSpillTexels : 0,
+                          .right = isClearBeside(rectMin, rectMax, level, reach, Side::Right) ? kMaxSpillTexels : 0};
+        outlines.levels[level] = makeOutline(extents[level], reach, rectMin, rectMax, size, spill);
+    }
     const Outline& finest = outlines.levels.front();
     outlines.isWhole = finest.count == 4 && finest.corners[0] == rectMin / size && finest.corners[2] == rectMax / size;
     return outlines;

@@ -12,6 +12,7 @@ class Image;
 
 /// A convex polygon in texture coordinates, around all that a part of a texture can show. Drawn in place of the
 /// part's whole rectangle, it shades fewer fragments and changes no pixel: what it leaves out is fully transparent.
+/// It may reach a few texels past the rectangle's left or right side where every texel a sample there reads is clear.
 struct Outline {
     static constexpr std::size_t kMaxCorners = 8;
 
@@ -26,6 +27,9 @@ struct Outline {
 /// draw may show when it reads no level coarser than L.
 struct Outlines {
     static constexpr std::size_t kLevels = 4;
+    /// The outlines allow for the rounding of a draw that spans at most this many texels of the level it reads in a
+    /// pixel; one that spans more is drawn whole.
+    static constexpr float kMaxLevelTexelsPerPixel = 8;
 
     std::array<Outline, kLevels> levels{};
     /// Even the finest is the whole rectangle, so there is nothing to leave out.
@@ -45,6 +49,11 @@ public:
 
 private:
     static constexpr std::size_t kBitsPerWord = 64;
+
+    enum class Side { Left, Right };
+
+    /// Whether a draw that reads this mipmap level sees only clear texels just outside the rectangle's side.
+    [[nodiscard]] bool isClearBeside(vec2f rectMin, vec2f rectMax, std::size_t level, float reach, Side side) const;
 
     vec2i m_size{0, 0};
     std::size_t m_wordsPerRow = 0;

@@ -4,8 +4,11 @@
 #include "tests/render/DrawingTest.h"
 
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -72,13 +75,15 @@ protected:
     }
 
     /// Draws the quad whole and within its outlines; returns the number of pixels that differ.
-    std::size_t compareDrawings(Quad quad)
+    std::size_t compareDrawings(Quad quad) { return compareDrawings(quad, m_texture, getOutlines()); }
+
+    std::size_t compareDrawings(Quad quad, TextureResource* texture, const Outlines& outlines)
     {
-        quad.outlines = &getOutlines();
+        quad.outlines = &outlines;
         getRenderer().setDrawsFullGeometry(true);
-        const Image whole = capture([&] { m_context->addQuad(quad, m_texture); });
+        const Image whole = capture([&] { m_context->addQuad(quad, texture); });
         getRenderer().setDrawsFullGeometry(false);
-        const Image trimmed = capture([&] { m_context->addQuad(quad, m_texture); });
+        const Image trimmed = capture([&] { m_context->addQuad(quad, texture); });
         EXPECT_GT(countDifferences(whole, capture([] {})), 20U) << "hardly anything drawn";
         return countDifferences(whole, trimmed);
     }
@@ -157,6 +162,114 @@ TEST_F(OutlineTest, HugsTheCoveredTexelsMoreLooselyAtCoarserLevels)
     TextureResource* opaque = addTexture("opaque.png", Image({16, 16}, test::kWhite));
     opaque->ensureOnDevice();
     EXPECT_TRUE(opaque->getCoverage()->findOutlines({}).isWhole);
+}
+
+TEST_F(OutlineTest, ReachesHalfATexelOfItsLevelAndARoundingMarginPastTheBlock)
+{
+    // One covered texel, which each level blends into an aligned block of its own size.
+    constexpr vec2i kTexel{21, 37};
+    Image picture({kPictureSide, kPictureSide}, {255, 255, 255, 0});
+    picture.at(kTexel.x, kTexel.y) = test::kWhite;
+    TextureResource* texture = addTexture("texel.png", picture, {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    texture->ensureOnDevice();
+    const Outlines outlines = texture->getCoverage()->findOutlines({.left = 0, .right = 1, .bottom = 1, .top = 0});
+
+    // Level, its first texel, and the reach: half a texel of the level, and a sixteenth more.
+    const struct {
+        std::size_t level;
+        vec2f blockLow;
+        float reach;
+    } cases[] = {{0, {21, 37}, 0.5625F}, {1, {20, 36}, 1.125F}, {2, {20, 36}, 2.25F}, {3, {16, 32}, 4.5F}};
+    for (const auto& [level, blockLow, reach] : cases) {
+        SCOPED_TRACE(level);
+        const Outline& outline = outlines.levels[level];
+        ASSERT_EQ(outline.count, 4) << "a box around so small a picture";
+        const float block = static_cast<float>(1U << level);
+        vec2f low{kPictureSide, kPictureSide};
+        vec2f high{0, 0};
+        for (std::size_t i = 0; i < outline.count; ++i) {
+            low = glm::min(low, outline.corners[i] * float{kPictureSide});
+            high = glm::max(high, outline.corners[i] * float{kPictureSide});
+        }
+        EXPECT_FLOAT_EQ(low.x, blockLow.x - reach);
+        EXPECT_FLOAT_EQ(low.y, blockLow.y - reach);
+        EXPECT_FLOAT_EQ(high.x, blockLow.x + block + reach);
+        EXPECT_FLOAT_EQ(high.y, blockLow.y + block + reach);
+    }
+}
+
+/// A flat hexagon of 46 by 24 texels in a rectangle of 48 by 32 with a clear gutter around it, whose tips come within
+/// a texel of the rectangle's sides: an outline held inside the rectangle cuts them off square.
+constexpr int kTippedWidth = 64;
+constexpr int kTippedHeight = 40;
+constexpr TextureRect kTippedRect{.left = 8.0F / kTippedWidth,
+                                  .right = 56.0F / kTippedWidth,
+                                  .bottom = 36.0F / kTippedHeight,
+                                  .top = 4.0F / kTippedHeight};
+
+Image makeTippedHexagon(std::optional<vec2i> strayTexel)
+{
+    Image picture({kTippedWidth, kTippedHeight}, {255, 0, 255, 0});
+    for (int y = 8; y < 32; ++y) {
+        const int inset = std::max(0, static_cast<int>(std::abs(y + 0.5F - 20)) - 1);
+        for (int x = 9 + inset; x < 55 - inset; ++x)
+            picture.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 8), 90, 255};
+    }
+    if (strayTexel)
+        picture.at(strayTexel->x, strayTexel->y) = {255, 255, 255, 255};
+    return picture;
+}
+
+TEST_F(OutlineTest, ReachesPastItsRectangleOnlyOverClearTexels)
+{
+    struct Case {
+        const char* what;
+        std::optional<vec2i> strayTexel;
+        /// Where the outline must stay within the rectangle.
+        bool holdsLeft;
+        bool holdsRight;
+    };
+    // A covered texel beyond the rectangle that a spilled sample could read, on either side or near a corner; and
+    // one too far out to be read.
+    const Case cases[] = {
+        {"clear gutter", std::nullopt, false, false},       {"covered right beside", vec2i(58, 20), false, true},
+        {"covered left beside", vec2i(4, 20), true, false}, {"covered near a corner", vec2i(60, 36), false, true},
+        {"covered far out", vec2i(63, 20), false, false},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        TextureResource* texture = addTexture(std::string(example.what) + ".png", makeTippedHexagon(example.strayTexel),
+                                              {TextureFlag::LinearFilter});
+        texture->ensureOnDevice();
+        const Outlines outlines = texture->getCoverage()->findOutlines(kTippedRect);
+        const Outline& finest = outlines.levels.front();
+        float left = 1;
+        float right = 0;
+        for (std::size_t i = 0; i < finest.count; ++i) {
+            left = std::min(left, finest.corners[i].x);
+            right = std::max(right, finest.corners[i].x);
+        }
+        if (example.holdsLeft) {
+            EXPECT_GE(left, kTippedRect.left);
+        }
+        if (example.holdsRight) {
+            EXPECT_LE(right, kTippedRect.right);
+        }
+        if (!example.holdsLeft && !example.holdsRight) {
+            // Let out, each tip stays one corner, where the rectangle would cut it into two.
+            EXPECT_EQ(finest.count, 6);
+            EXPECT_LT(left, kTippedRect.left);
+            EXPECT_GT(right, kTippedRect.right);
+        }
+
+        test::FixedCamera camera;
+        camera.zoom = 1.0F / 3;
+        m_context->setCamera(&camera);
+        Quad quad{Quad::makeCorners(-24, 24, -16, 16), kTippedRect};
+        EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U);
+        std::swap(quad.textureRect.left, quad.textureRect.right);
+        EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U) << "mirrored";
+    }
 }
 
 TEST_F(OutlineTest, PictureThatShowsNothingDrawsNothing)
