@@ -206,6 +206,8 @@ TEST_F(SampleRulesTest, HintsSayWhyNothingWouldHappen)
          "[0-9]+ actions.* · wasted at full health"},
         {"place(warden, findStandable(post)[0]); warden.m.Health = 9; skirmish.armSkill(1)", "bruteTile",
          ".* Choose a bearer marked with a green cross\\."},
+        {"skirmish.armSkill(null); lamplighter.m.Actions = 0", "findStandable(lamplighter.getTile())[0]",
+         "No actions left this turn"},
     };
     for (const Case& entry : cases) {
         runScript(entry.setup);

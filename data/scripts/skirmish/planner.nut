@@ -95,6 +95,8 @@ Planner <- {
         local bearer = m.Bearer;
         if (range > 0 && bearer.getTile().getDistanceTo(goal) <= range)
             return { Title = title, Text = "Out of reach from here" };
+        if (bearer.m.Actions == 0)
+            return { Title = title, Text = "No actions left this turn" };
         if (!bearer.findPath(goal, range))
             return { Title = title, Text = "No way there" };
 
