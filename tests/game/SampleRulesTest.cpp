@@ -76,6 +76,25 @@ TEST_F(SampleRulesTest, AMoveThatABlowCallsOffCostsNothing)
     getLog().take("Brute");
 }
 
+TEST_F(SampleRulesTest, AStepOntoAnUnseenGolemIsRefusedAndSaysSo)
+{
+    runScript(R"(
+        ::warden <- piece("Warden")
+        ::hurlerTile <- hurler.getTile()
+        ::post <- findStandable(hurlerTile)[0]
+        place(warden, post)
+        skirmish.select(warden)
+        Tactical.clearVisibility() // as if the reeds hid it still
+    )");
+    ASSERT_TRUE(evaluate<bool>("hurler.isHiddenToPlayer()"));
+    ASSERT_THAT(evaluate<std::string>("hint(hurlerTile).Text"), MatchesRegex("[0-9]+ actions.*"));
+
+    EXPECT_EQ(evaluate<std::string>("skirmish.m.Planner.plan(hurlerTile).Refusal"), "The way is blocked");
+    runScript("skirmish.onTileClicked(hurlerTile)");
+    waitForOrders();
+    EXPECT_TRUE(evaluate<bool>("warden.getTile().isSameTileAs(post) && warden.m.Actions == 8"));
+}
+
 TEST_F(SampleRulesTest, AnUnseenGolemShowsInNoHint)
 {
     ASSERT_TRUE(evaluate<bool>("hurler.isHiddenToPlayer()"));

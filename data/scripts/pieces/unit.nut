@@ -8,6 +8,7 @@ Unit <- {
         MaxHealth = 10, MaxActions = 8, MaxStamina = 10, Recovery = 4, Sight = 5,
         Health = 0, Actions = 0, Stamina = 0,
         Due = [0, 0], // actions and stamina of the steps agreed to, paid once the move begins
+        IsBlocked = false, // whether the last move stopped in front of someone unseen
         Marker = null, IsMarked = false, // the brush of its marker at the screen's edge, and whether that is on
     },
 
@@ -95,21 +96,34 @@ Unit <- {
     // A task: follows the navigator's path as far as this turn allows. A blow at the first step calls the move off,
     // and then nothing is paid for it.
     function walk() {
+        local start = getTile();
         m.Due = [0, 0];
+        m.IsBlocked = false;
         while (isAlive() && Tactical.getNavigator().travel(this, m.Actions, m.Stamina))
             yield;
-        if (m.Due[0] == 0 && m.Due[1] == 0)
-            return;
-        m.Due = [0, 0];
-        logInfo(m.Name + " is held back.");
-        if (isAlive())
-            Effects.text("Held back", "note", this);
+        if (m.Due[0] != 0 || m.Due[1] != 0) {
+            m.Due = [0, 0];
+            logInfo(m.Name + " is held back.");
+            if (isAlive())
+                Effects.text("Held back", "note", this);
+        } else if (m.Faction != Faction.Bearers || !isAlive()) {
+            return; // a golem's walk tells nothing of where it is
+        } else if (m.IsBlocked) {
+            // Only where the walker stopped, which is all that bumping into someone shows.
+            logInfo(m.Name + " finds the way blocked.");
+            Effects.text("The way is blocked", "note", this);
+        } else if (getTile().isSameTileAs(start)) {
+            logInfo(m.Name + " cannot move there now.");
+            Effects.text("Cannot move there now", "note", this);
+        }
     }
 
     // Steps are agreed to before the move begins, and a move can still be called off then.
     function onMovementStep(tile, levels) {
-        if (!tile.IsEmpty)
+        if (!tile.IsEmpty) {
+            m.IsBlocked = true;
             return false; // someone unseen stands there: the move ends in front of them
+        }
         local climb = Math.abs(levels) * Ground.ClimbCost;
         m.Due = [m.Due[0] + Ground.ActionCosts[tile.Type] + climb, m.Due[1] + Ground.StaminaCosts[tile.Type] + climb];
         face(tile);

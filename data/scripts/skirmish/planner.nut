@@ -116,6 +116,9 @@ Planner <- {
         local result = { Title = title, Text = text, IsWalk = true };
         if (cost.Tiles > 0)
             result.Task <- bearer.walk();
+        else // not a step to take: the first one is too dear, or someone unseen stands on it
+            result.Refusal <- cost.IsMissingActionPoints || cost.IsMissingFatigue ? "Too far for this turn" :
+                                                                                    "The way is blocked";
         return result;
     }
 
