@@ -171,6 +171,23 @@ TEST_F(SampleRulesTest, AFigureHasNoMarkerWhileAnyOfItShows)
     runScript("lookAbove(brute, 300)");
     run(100ms);
     EXPECT_TRUE(evaluate<bool>("markerOf(brute).visible && markerOf(brute).isOffscreen"));
+
+    // A bearer's lantern, held out at arm's length, still shows while the tile's centre is past the left edge.
+    runScript(R"(
+        ::warden <- piece("Warden")
+        ::lookRightOf <- function(unit, pixels) {
+            local centre = Tactical.tileToWorld(unit.getTile().Coords)
+            Tactical.getCamera().Zoom = 1.0
+            Tactical.getCamera().setPos(centre.X + Settings.getVideoMode().Width / 2 + pixels, centre.Y)
+        }
+    )");
+    runScript("lookRightOf(warden, 46)");
+    run(100ms);
+    EXPECT_TRUE(evaluate<bool>("markerOf(warden) == null"));
+
+    runScript("lookRightOf(warden, 300)");
+    run(100ms);
+    EXPECT_TRUE(evaluate<bool>("markerOf(warden).visible && markerOf(warden).isOffscreen"));
 }
 
 TEST_F(SampleRulesTest, TheLitTowerStaysSolid)

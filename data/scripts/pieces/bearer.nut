@@ -1,5 +1,5 @@
 Bearer <- inherit("scripts/pieces/unit", {
-    m = { Faction = Faction.Bearers, ID = 0, Outline = [-38, -12, 38, 112] }, // the figure, for the pointer
+    m = { Faction = Faction.Bearers, ID = 0, Outline = [-56, -12, 56, 112] }, // the figure with its lantern, for the pointer
 
     function onInit() {
         m.ID = getID();
