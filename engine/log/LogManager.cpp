@@ -1,5 +1,6 @@
 #include "engine/log/LogManager.h"
 
+#include "engine/log/LogFile.h"
 #include "engine/tools/ScopeExit.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void LogManager::closeDevices(std::span<const Line> lastLines)
 {
     // Keeps every other thread from queueing for the lock.
     m_levelMask = 0;
+    stopReadingTimeZone();
     tools::Lock lock(m_mutex, std::defer_lock);
     const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
     while (!lock.try_lock() && std::chrono::steady_clock::now() < deadline)

@@ -10,6 +10,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <physfs.h>
 
 #include <csignal>
 #include <latch>
@@ -125,6 +126,23 @@ TEST_F(FailureTest, CrashUnderTheLogsLockWhichRecursInTheCleanUpStillClosesBothF
         tools::logInfo("", "last words");
     };
     EXPECT_EXIT(failWith(crashInDevice), ExitedWithCode(kCrashStatus), "");
+    expectClosedLogs(kCrashLine);
+}
+
+TEST_F(FailureTest, CrashInsideTheFileSystemStillClosesBothFiles)
+{
+    // The file system holds its own lock while it calls back.
+    const auto crashWhileListing = [] {
+        PHYSFS_enumerate(
+            "",
+            [](void*, const char*, const char*) -> PHYSFS_EnumerateCallbackResult {
+                crash();
+                return PHYSFS_ENUM_STOP;
+            },
+            nullptr);
+        raiseCriticalError("Nothing to list.");
+    };
+    EXPECT_EXIT(failWith(crashWhileListing), ExitedWithCode(kCrashStatus), "");
     expectClosedLogs(kCrashLine);
 }
 

@@ -1,11 +1,13 @@
 #include "engine/log/HTMLDevice.h"
 #include "engine/log/JSONDevice.h"
+#include "engine/log/LogFile.h"
 #include "engine/log/LogManager.h"
 #include "tests/io/support/TempFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <regex>
 #include <thread>
 
@@ -116,6 +118,51 @@ TEST_F(LogTest, JSONEscapesEveryStringAndIsClosedOnce)
     JSONDevice("empty.json", [] { return ClosingFacts(); }).close();
     EXPECT_THAT(read("empty.json"), testing::StartsWith(R"(var LOG={"log":[],"game")"));
     EXPECT_THAT(read("empty.json"), testing::EndsWith(R"({"key":"Version","value":""}]}};)"));
+}
+
+TEST(LogTime, IsLocalAndNeedsTheZoneOnlyForItsOffset)
+{
+    // Leap day, the end of a year seen from both sides of UTC, the last second of a day.
+    const std::pair<std::time_t, long> cases[] = {
+        {951782400, 0}, {1798761599, 3600}, {1798761599, -36000}, {1798675200, -1}, {0, 50400},
+    };
+    for (const auto& [instant, offset] : cases) {
+        const std::time_t shifted = instant + offset;
+        std::tm utc{};
+        gmtime_r(&shifted, &utc);
+        std::array<char, 32> expected{};
+        expected[std::strftime(expected.data(), expected.size(), "%d.%m.%y %H:%M:%S", &utc)] = '\0';
+        EXPECT_EQ(formatDateTime(instant, offset), expected.data()) << instant << ' ' << offset;
+    }
+
+    // Far from UTC, so that a clock that ignored the zone shows.
+    setenv("TZ", "ZZZ-13", 1);
+    tzset();
+    const auto readHour = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::array<char, 32> hour{};
+        hour[std::strftime(hour.data(), hour.size(), "%d.%m.%y %H:", &local)] = '\0';
+        return std::string(hour.data());
+    };
+    // Either side of the text, should the hour turn meanwhile.
+    const auto isNow = [&](const std::function<std::string()>& tell) {
+        const std::string before = readHour();
+        const std::string text = tell();
+        return text.starts_with(before) || text.starts_with(readHour());
+    };
+    // Each on a thread of its own, since a thread that closed the logs reads the zone no more.
+    const auto onNewThread = [](const std::function<void()>& action) { std::thread(action).join(); };
+    onNewThread([&] { EXPECT_TRUE(isNow(getDateTimeText)); });
+    onNewThread([&] {
+        stopReadingTimeZone();
+        EXPECT_TRUE(isNow(getDateTimeText));
+        setenv("TZ", "UTC", 1);
+        tzset();
+        EXPECT_FALSE(isNow(getDateTimeText));
+    });
+    onNewThread([&] { EXPECT_TRUE(isNow(getDateTimeText)); });
 }
 
 TEST_F(LogTest, DeviceWithoutAFileReportsItAndStaysQuiet)
