@@ -244,6 +244,8 @@ TEST_F(SampleRulesTest, HintsSayWhyNothingWouldHappen)
          ".* Choose a bearer marked with a green cross\\."},
         {"skirmish.armSkill(null); lamplighter.m.Actions = 0", "findStandable(lamplighter.getTile())[0]",
          "No actions left this turn"},
+        {"lamplighter.m.Actions = 8; place(warden, Battle.Field.getBearerTile(0)); skirmish.select(warden)",
+         "bruteTile", "Walk up: [0-9]+ actions.*"},
     };
     for (const Case& entry : cases) {
         runScript(entry.setup);

@@ -103,7 +103,8 @@ Planner <- {
         // The flags, not IsComplete: that one counts a path to a tile with someone unseen on it as too long.
         local navigator = Tactical.getNavigator();
         local cost = navigator.getCostForPath(bearer, navigator.getLastSettings(), bearer.m.Actions, bearer.m.Stamina);
-        local text = cost.ActionPointsRequired + " actions";
+        // Walking up to a foe is all that the click does; the blow is priced once it is in reach.
+        local text = (range > 0 ? "Walk up: " : "") + cost.ActionPointsRequired + " actions";
         if (cost.FatigueRequired > 0)
             text += ", " + cost.FatigueRequired + " stamina";
         if (cost.IsMissingActionPoints || cost.IsMissingFatigue)
