@@ -10,8 +10,11 @@ namespace {
 using namespace kro;
 
 constexpr int kFramesPerRound = 120;
-/// The paints of the load may still trail in for a while; this many quiet frames in a row end that.
+/// The paints of the load and of the calls measured before may still trail in for a while: this many quiet frames in a
+/// row, lasting at least this long, end that. The frames alone take only milliseconds, too little for the page's
+/// process to catch up when the machine is busy.
 constexpr int kQuietFramesToSettle = 30;
+constexpr std::chrono::milliseconds kQuietTimeToSettle{500};
 constexpr std::chrono::milliseconds kFrameTime{16};
 
 std::uint64_t getUploads()
@@ -32,11 +35,21 @@ void runFrame(test::UIWorld& world, int frame)
 void unchangedPage(benchmark::State& state)
 {
     test::UIWorld& world = bench::getPageWorld();
+    using Clock = std::chrono::steady_clock;
     int quietFrames = 0;
-    for (int frame = 0; quietFrames < kQuietFramesToSettle && frame < 100 * kQuietFramesToSettle; ++frame) {
+    Clock::time_point quietSince = Clock::now();
+    const auto isSettled = [&] {
+        return quietFrames >= kQuietFramesToSettle && Clock::now() - quietSince >= kQuietTimeToSettle;
+    };
+    for (int frame = 0; !isSettled() && frame < 1000 * kQuietFramesToSettle; ++frame) {
         const std::uint64_t before = getUploads();
         runFrame(world, frame);
-        quietFrames = getUploads() == before ? quietFrames + 1 : 0;
+        if (getUploads() != before) {
+            quietFrames = 0;
+            quietSince = Clock::now();
+        } else {
+            ++quietFrames;
+        }
     }
 
     std::uint64_t uploads = 0;
