@@ -95,6 +95,29 @@ TEST_F(SampleRulesTest, AStepOntoAnUnseenGolemIsRefusedAndSaysSo)
     EXPECT_TRUE(evaluate<bool>("warden.getTile().isSameTileAs(post) && warden.m.Actions == 8"));
 }
 
+TEST_F(SampleRulesTest, AWalkLeadsAcrossAFriend)
+{
+    // The tile straight on beyond the Lamplighter, seen from the Slinger: the two steps there lead across her.
+    runScript(R"(
+        ::slinger <- piece("Slinger")
+        ::start <- slinger.getTile()
+        ::friend <- piece("Lamplighter").getTile()
+        ::goal <- friend.getNextTile(start.getDirectionTo(friend))
+        ::climbs <- Math.abs(friend.Level - start.Level) + Math.abs(goal.Level - friend.Level)
+        ::twoSteps <- Ground.ActionCosts[friend.Type] + Ground.ActionCosts[goal.Type] + climbs * Ground.ClimbCost
+        skirmish.select(slinger)
+    )");
+    ASSERT_TRUE(evaluate<bool>("start.getDistanceTo(friend) == 1 && isStandable(goal, friend)"));
+    ASSERT_THAT(evaluate<std::string>("hint(goal).Text"),
+                MatchesRegex(evaluate<std::string>("twoSteps") + " actions.*"));
+
+    runScript("skirmish.onTileClicked(goal)");
+    waitForOrders();
+    EXPECT_TRUE(evaluate<bool>("slinger.getTile().isSameTileAs(goal) && slinger.m.Actions == 8 - twoSteps"));
+    EXPECT_EQ(getLog().take("finds the way blocked"), 0);
+    getLog().take("moves to");
+}
+
 TEST_F(SampleRulesTest, AnUnseenGolemShowsInNoHint)
 {
     ASSERT_TRUE(evaluate<bool>("hurler.isHiddenToPlayer()"));

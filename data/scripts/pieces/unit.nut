@@ -118,9 +118,10 @@ Unit <- {
         }
     }
 
-    // Steps are agreed to before the move begins, and a move can still be called off then.
+    // Steps are agreed to before the move begins, and a move can still be called off then. A path leads across
+    // friends, whom the mover hops over, and onto no one else but the unseen.
     function onMovementStep(tile, levels) {
-        if (!tile.IsEmpty) {
+        if (!tile.IsEmpty && !(tile.IsOccupiedByActor && !isEnemyOf(tile.getEntity()))) {
             m.IsBlocked = true;
             return false; // someone unseen stands there: the move ends in front of them
         }
