@@ -208,6 +208,13 @@ TEST_F(SampleRulesTest, AFigureHasNoMarkerWhileAnyOfItShows)
     run(100ms);
     EXPECT_TRUE(evaluate<bool>("markerOf(warden) == null"));
 
+    // The camera counts a centre on the very edge, or less than a pixel past it, as out of view too.
+    for (const char* pixels : {"0", "0.5"}) {
+        runScript(std::string("lookRightOf(warden, ") + pixels + ")");
+        run(100ms);
+        EXPECT_TRUE(evaluate<bool>("markerOf(warden) == null")) << pixels << " pixels past the edge";
+    }
+
     runScript("lookRightOf(warden, 300)");
     run(100ms);
     EXPECT_TRUE(evaluate<bool>("markerOf(warden).visible && markerOf(warden).isOffscreen"));
