@@ -93,6 +93,7 @@ TEST_F(SampleRulesTest, AStepOntoAnUnseenGolemIsRefusedAndSaysSo)
     runScript("skirmish.onTileClicked(hurlerTile)");
     waitForOrders();
     EXPECT_TRUE(evaluate<bool>("warden.getTile().isSameTileAs(post) && warden.m.Actions == 8"));
+    EXPECT_EQ(getLog().take("Warden: The way is blocked"), 1);
 }
 
 TEST_F(SampleRulesTest, AWalkLeadsAcrossAFriend)
