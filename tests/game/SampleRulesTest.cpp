@@ -93,6 +93,30 @@ TEST_F(SampleRulesTest, AStepOntoAnUnseenGolemIsRefusedAndSaysSo)
     runScript("skirmish.onTileClicked(hurlerTile)");
     waitForOrders();
     EXPECT_TRUE(evaluate<bool>("warden.getTile().isSameTileAs(post) && warden.m.Actions == 8"));
+    EXPECT_EQ(getLog().take("Warden: The way is blocked"), 1);
+}
+
+TEST_F(SampleRulesTest, AWalkLeadsAcrossAFriend)
+{
+    // The tile straight on beyond the Lamplighter, seen from the Slinger: the two steps there lead across her.
+    runScript(R"(
+        ::slinger <- piece("Slinger")
+        ::start <- slinger.getTile()
+        ::friend <- piece("Lamplighter").getTile()
+        ::goal <- friend.getNextTile(start.getDirectionTo(friend))
+        ::climbs <- Math.abs(friend.Level - start.Level) + Math.abs(goal.Level - friend.Level)
+        ::twoSteps <- Ground.ActionCosts[friend.Type] + Ground.ActionCosts[goal.Type] + climbs * Ground.ClimbCost
+        skirmish.select(slinger)
+    )");
+    ASSERT_TRUE(evaluate<bool>("start.getDistanceTo(friend) == 1 && isStandable(goal, friend)"));
+    ASSERT_THAT(evaluate<std::string>("hint(goal).Text"),
+                MatchesRegex(evaluate<std::string>("twoSteps") + " actions.*"));
+
+    runScript("skirmish.onTileClicked(goal)");
+    waitForOrders();
+    EXPECT_TRUE(evaluate<bool>("slinger.getTile().isSameTileAs(goal) && slinger.m.Actions == 8 - twoSteps"));
+    EXPECT_EQ(getLog().take("finds the way blocked"), 0);
+    getLog().take("moves to");
 }
 
 TEST_F(SampleRulesTest, AnUnseenGolemShowsInNoHint)
@@ -184,6 +208,13 @@ TEST_F(SampleRulesTest, AFigureHasNoMarkerWhileAnyOfItShows)
     runScript("lookRightOf(warden, 46)");
     run(100ms);
     EXPECT_TRUE(evaluate<bool>("markerOf(warden) == null"));
+
+    // The camera counts a centre on the very edge, or less than a pixel past it, as out of view too.
+    for (const char* pixels : {"0", "0.5"}) {
+        runScript(std::string("lookRightOf(warden, ") + pixels + ")");
+        run(100ms);
+        EXPECT_TRUE(evaluate<bool>("markerOf(warden) == null")) << pixels << " pixels past the edge";
+    }
 
     runScript("lookRightOf(warden, 300)");
     run(100ms);

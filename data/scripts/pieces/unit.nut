@@ -118,9 +118,10 @@ Unit <- {
         }
     }
 
-    // Steps are agreed to before the move begins, and a move can still be called off then.
+    // Steps are agreed to before the move begins, and a move can still be called off then. A path leads across
+    // friends, whom the mover hops over, and onto no one else but the unseen.
     function onMovementStep(tile, levels) {
-        if (!tile.IsEmpty) {
+        if (!tile.IsEmpty && !(tile.IsOccupiedByActor && !isEnemyOf(tile.getEntity()))) {
             m.IsBlocked = true;
             return false; // someone unseen stands there: the move ends in front of them
         }
@@ -228,15 +229,25 @@ Unit <- {
     function updateMarker(window) {
         if (m.Marker == null)
             return;
-        local camera = Tactical.getCamera();
-        local centre = camera.worldToScreen(Tactical.tileToWorld(getTile().Coords));
-        local isTileInView = centre.X >= 0 && centre.X < window.Width && centre.Y >= 0 && centre.Y < window.Height;
+        local view = getView(window);
+        local centre = getTile().Pos;
+        local isTileInView = view.Left < centre.X && centre.X < view.Right &&
+                             view.Bottom < centre.Y && centre.Y < view.Top;
         local place = getPos();
-        local foot = camera.worldToScreen(createVec(place.X + m.Outline[0], place.Y + m.Outline[1]));
-        local head = camera.worldToScreen(createVec(place.X + m.Outline[2], place.Y + m.Outline[3]));
-        local isFigureInView = Math.max(foot.X, head.X) >= 0 && Math.min(foot.X, head.X) < window.Width &&
-                               Math.max(foot.Y, head.Y) >= 0 && Math.min(foot.Y, head.Y) < window.Height;
+        local isFigureInView = view.Left < place.X + m.Outline[2] && place.X + m.Outline[0] < view.Right &&
+                               view.Bottom < place.Y + m.Outline[3] && place.Y + m.Outline[1] < view.Top;
         showMarker(isTileInView || !isFigureInView);
+    }
+
+    // What the camera shows, in world pixels and as exactly as the camera itself tells what is off screen: a point
+    // on the edge is out of view. Pixels on the screen would not do, as they are cut to whole ones towards zero.
+    function getView(window) {
+        local camera = Tactical.getCamera();
+        local middle = camera.screenToWorld(window.Width / 2, window.Height - window.Height / 2);
+        local halfWidth = Math.round(window.Width * camera.Zoom) / 2.0;
+        local halfHeight = Math.round(window.Height * camera.Zoom) / 2.0;
+        return { Left = middle.X - halfWidth, Right = middle.X + halfWidth,
+                 Bottom = middle.Y - halfHeight, Top = middle.Y + halfHeight };
     }
 
     function showMarker(isShown) {

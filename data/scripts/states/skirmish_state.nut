@@ -100,7 +100,13 @@ SkirmishState <- inherit("scripts/states/map_state", {
         else if ("Task" in plan)
             perform(plan.Task);
         else if (plan.Text != "")
-            Effects.textAt("Refusal" in plan ? plan.Refusal : plan.Text, "note", tile.Pos); // why nothing happens
+            refuse("Refusal" in plan ? plan.Refusal : plan.Text, tile); // why nothing happens
+    }
+
+    // Says at the tile why a click there did nothing, and keeps it in the log with the rest of the play.
+    function refuse(words, tile) {
+        logInfo(m.Planner.m.Bearer.m.Name + ": " + words);
+        Effects.textAt(words, "note", tile.Pos);
     }
 
     // The screen's commands.
