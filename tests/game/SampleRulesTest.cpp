@@ -248,12 +248,13 @@ TEST_F(SampleRulesTest, HintsSayWhyNothingWouldHappen)
             local direction = tile.getDirectionTo(bruteTile)
             return bruteTile.hasNextTile(direction) && bruteTile.getNextTile(direction).IsEmpty
         })[0]
-        local behind = bruteTile.getNextTile(post.getDirectionTo(bruteTile))
+        ::behind <- bruteTile.getNextTile(post.getDirectionTo(bruteTile))
         behind.spawnObject("pieces/obstacle")
         behind.getEntity().become("boulder")
         place(warden, post)
         skirmish.select(warden)
     )");
+    EXPECT_EQ(evaluate<std::string>("hint(behind).Title"), "Boulder");
     struct Case {
         const char* setup;
         const char* hovered;

@@ -1,6 +1,12 @@
 // An entity without movement callbacks is scenery: it takes up a tile and nothing more.
+local Names = { boulder = "Boulder", menhir = "Standing stone", snag = "Dead tree", willow = "Willow",
+                beacon = "Beacon tower" };
+
 Obstacle <- {
+    m = { Name = "" },
+
     function become(brush) {
+        m.Name = brush in Names ? Names[brush] : "";
         local body = addSprite("body");
         body.setBrush(brush);
         body.setHorizontalFlipping(brush == "snag" && Math.rand(0, 1) == 1);

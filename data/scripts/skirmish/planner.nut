@@ -124,6 +124,10 @@ Planner <- {
     }
 
     function describe(tile) {
+        // Scenery only: a piece, even one unseen, is never named here.
+        local thing = !tile.IsEmpty && !tile.IsOccupiedByActor ? tile.getEntity() : null;
+        if (thing != null && "Name" in thing.m && thing.m.Name != "")
+            return thing.m.Name;
         if (tile.IsContainingItems)
             return "Healing oil";
         if (tile.IsHidingEntity)
