@@ -93,6 +93,8 @@ const Outline* Context::findOutline(const Quad& quad, const TextureResource& tex
     // Shrunk further, rounding may move a sample past what the outline allows for.
     if (texelsPerPixel > Outlines::kMaxLevelTexelsPerPixel * static_cast<float>(1U << coarsest))
         return nullptr;
+    if (coarsest == 0 && texelsPerPixel * Outlines::kMagnifiedPixelsPerTexel <= 1)
+        return &quad.outlines->magnified;
     return &quad.outlines->levels[coarsest];
 }
 

@@ -12,9 +12,10 @@ class Image;
 
 /// A convex polygon in texture coordinates, around all that a part of a texture can show. Drawn in place of the
 /// part's whole rectangle, it shades fewer fragments and changes no pixel: what it leaves out is fully transparent.
+/// Its sides run along the axes and the diagonals, and for a large round picture drawn magnified also between them.
 /// It may reach a few texels past the rectangle's left or right side where every texel a sample there reads is clear.
 struct Outline {
-    static constexpr std::size_t kMaxCorners = 8;
+    static constexpr std::size_t kMaxCorners = 16;
 
     std::array<vec2f, kMaxCorners> corners{};
     /// In order around the polygon; 0 when the part shows nothing at all.
@@ -31,8 +32,14 @@ struct Outlines {
     /// pixel; one that spans more is drawn whole.
     static constexpr float kMaxLevelTexelsPerPixel = 8;
 
+    /// A draw that magnifies at least this much reads only the finest level, and pays more for the area that a
+    /// polygon leaves in than for its edges: by the square of the scale for the area and by the scale for an edge.
+    static constexpr float kMagnifiedPixelsPerTexel = 1.5F;
+
     std::array<Outline, kLevels> levels{};
-    /// Even the finest is the whole rectangle, so there is nothing to leave out.
+    /// Of the finest level, for such a draw: it may have more corners.
+    Outline magnified{};
+    /// Even the finest, magnified or not, is the whole rectangle, so there is nothing to leave out.
     bool isWhole = false;
 };
 

@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -269,6 +270,106 @@ TEST_F(OutlineTest, ReachesPastItsRectangleOnlyOverClearTexels)
         EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U);
         std::swap(quad.textureRect.left, quad.textureRect.right);
         EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U) << "mirrored";
+    }
+}
+
+constexpr int kCloudSide = 256;
+
+/// A large round cloud in the middle of its square, fading inwards from a firm rim, on clear but bright texels:
+/// whatever a polygon cuts off its rim shows.
+Image makeCloud()
+{
+    Image picture({kCloudSide, kCloudSide}, {255, 255, 255, 0});
+    constexpr float kRadius = kCloudSide / 2.0F - 4;
+    for (int y = 0; y < kCloudSide; ++y) {
+        for (int x = 0; x < kCloudSide; ++x) {
+            const float fromCentre = std::hypot(x + 0.5F - kCloudSide / 2.0F, y + 0.5F - kCloudSide / 2.0F) / kRadius;
+            if (fromCentre < 1)
+                picture.at(x, y) = {200, static_cast<std::uint8_t>(x * 2), 230,
+                                    static_cast<std::uint8_t>(100 + 155 * (1 - fromCentre))};
+        }
+    }
+    return picture;
+}
+
+float getArea(const Outline& outline)
+{
+    float twice = 0;
+    for (std::size_t i = 0; i < outline.count; ++i) {
+        const vec2f a = outline.corners[i];
+        const vec2f b = outline.corners[(i + 1) % outline.count];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) / 2;
+}
+
+std::optional<std::uint64_t> countFragments(const std::function<void()>& draw)
+{
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return std::nullopt;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    draw();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return fragments;
+}
+
+TEST_F(OutlineTest, RoundsOffALargeRoundPictureDrawnMagnified)
+{
+    TextureResource* cloud = addTexture("cloud.png", makeCloud(), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    cloud->ensureOnDevice();
+    const TextureRect whole{};
+    const Outlines outlines = cloud->getCoverage()->findOutlines(whole);
+    // Drawn near its size, the corners of a polygon of more sides would cost more along their edges than they save.
+    EXPECT_LE(outlines.levels[0].count, 8);
+    EXPECT_GT(outlines.magnified.count, 8);
+    EXPECT_LT(getArea(outlines.magnified), getArea(outlines.levels[0]));
+    EXPECT_FALSE(outlines.isWhole);
+    Outlines octagons = outlines;
+    octagons.magnified = octagons.levels[0];
+
+    struct Case {
+        const char* what;
+        float pixelsPerTexel;
+        float degrees;
+        bool isMirrored;
+        bool isMagnified;
+    };
+    const Case cases[] = {
+        {"twice", 2, 0, false, true},
+        {"turned", 1.8F, 21, false, true},
+        {"mirrored at the least scale", 1.5F, 0, true, true},
+        {"just below it", 1.45F, 0, false, false},
+    };
+    // The cloud is larger than the window: its middle lies low left, so that its top right rim shows.
+    constexpr vec2f kCloudMiddle{-64, -64};
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        Quad quad = makeQuad(example.pixelsPerTexel * kCloudSide / kPictureSide, example.degrees);
+        for (vec2f& corner : quad.corners)
+            corner += kCloudMiddle;
+        quad.textureRect = whole;
+        if (example.isMirrored)
+            std::swap(quad.textureRect.left, quad.textureRect.right);
+        EXPECT_EQ(compareDrawings(quad, cloud, outlines), 0U);
+
+        const auto shade = [&](const Outlines& drawn) {
+            quad.outlines = &drawn;
+            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
+        };
+        const std::optional<std::uint64_t> rounded = shade(outlines);
+        const std::optional<std::uint64_t> octagonal = shade(octagons);
+        if (!rounded)
+            continue;
+        if (example.isMagnified) {
+            EXPECT_LT(*rounded, *octagonal);
+        } else {
+            EXPECT_EQ(*rounded, *octagonal);
+        }
     }
 }
 
