@@ -258,17 +258,48 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
     return best;
 }
 
+/// Adds the texels of the rows from `first` to `end` that `isAbove` picks.
+template <std::size_t Levels, class IsAbove>
+void addRows(vec2i first, vec2i end, const IsAbove& isAbove, std::array<Extent, Levels>& extents)
+{
+    // The extents are those of a convex polygon, so of each row only the first and last texel above the plane count.
+    for (int y = first.y; y < end.y; ++y) {
+        int firstAbove = first.x;
+        while (firstAbove < end.x && !isAbove(vec2i(firstAbove, y)))
+            ++firstAbove;
+        if (firstAbove == end.x)
+            continue;
+        int lastAbove = end.x - 1;
+        while (!isAbove(vec2i(lastAbove, y)))
+            --lastAbove;
+        // A coarser level blends the whole aligned block of texels that holds each.
+        for (std::size_t level = 0; level < Levels; ++level) {
+            const int block = 1 << level;
+            for (const int x : {firstAbove, lastAbove}) {
+                const vec2i low = vec2i(x, y) / block * block;
+                extents[level].add(vec2f(low), vec2f(low + block));
+            }
+        }
+    }
+}
+
 } // namespace
 
 CoverageMask::CoverageMask(const Image& image)
     : m_size(image.getSize())
     , m_wordsPerRow((static_cast<std::size_t>(m_size.x) + kBitsPerWord - 1) / kBitsPerWord)
-    , m_bits(m_wordsPerRow * static_cast<std::size_t>(m_size.y))
 {
+    std::array<std::uint8_t, kPlanes> limits{};
+    std::ranges::copy(Outlines::kFaintAlphas, limits.begin() + 1);
+    for (auto& plane : m_planes)
+        plane.resize(m_wordsPerRow * static_cast<std::size_t>(m_size.y));
     for (int y = 0; y < m_size.y; ++y) {
         for (int x = 0; x < m_size.x; ++x) {
-            if (image.at(x, y).a != 0)
-                m_bits[y * m_wordsPerRow + x / kBitsPerWord] |= std::uint64_t{1} << (x % kBitsPerWord);
+            const std::uint8_t alpha = image.at(x, y).a;
+            for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+                if (alpha > limits[plane])
+                    m_planes[plane][y * m_wordsPerRow + x / kBitsPerWord] |= std::uint64_t{1} << (x % kBitsPerWord);
+            }
         }
     }
 }
@@ -296,11 +327,11 @@ bool CoverageMask::isClearBeside(vec2f rectMin, vec2f rectMax, std::size_t level
     return true;
 }
 
-bool CoverageMask::isCovered(vec2i texel) const
+bool CoverageMask::isAbove(vec2i texel, std::size_t plane) const
 {
     if (texel.x < 0 || texel.y < 0 || texel.x >= m_size.x || texel.y >= m_size.y)
         return false;
-    const std::uint64_t word = m_bits[texel.y * m_wordsPerRow + texel.x / kBitsPerWord];
+    const std::uint64_t word = m_planes[plane][texel.y * m_wordsPerRow + texel.x / kBitsPerWord];
     return ((word >> (texel.x % kBitsPerWord)) & 1U) != 0;
 }
 
@@ -313,26 +344,13 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     const vec2i first = glm::max(vec2i(glm::floor(rectMin)), vec2i(0, 0));
     const vec2i end = glm::min(vec2i(glm::ceil(rectMax)), m_size);
 
-    // The extents are those of a convex polygon, so of each row only the first and last covered texel count.
     std::array<Extent, Outlines::kLevels> extents;
-    for (int y = first.y; y < end.y; ++y) {
-        int firstCovered = first.x;
-        while (firstCovered < end.x && !isCovered({firstCovered, y}))
-            ++firstCovered;
-        if (firstCovered == end.x)
-            continue;
-        int lastCovered = end.x - 1;
-        while (!isCovered({lastCovered, y}))
-            --lastCovered;
-        // A coarser level blends the whole aligned block of texels that holds each.
-        for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
-            const int block = 1 << level;
-            for (const int x : {firstCovered, lastCovered}) {
-                const vec2i low = vec2i(x, y) / block * block;
-                extents[level].add(vec2f(low), vec2f(low + block));
-            }
-        }
-    }
+    addRows(
+        first, end, [this](vec2i texel) { return isCovered(texel); }, extents);
+    std::array<std::array<Extent, 1>, Outlines::kFaintAlphas.size()> faintExtents;
+    for (std::size_t i = 0; i < faintExtents.size(); ++i)
+        addRows(
+            first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }, faintExtents[i]);
 
     Outlines outlines;
     for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
@@ -340,9 +358,12 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
         const Spill spill{.left = isClearBeside(rectMin, rectMax, level, reach, Side::Left) ? kMaxSpillTexels : 0,
                           .right = isClearBeside(rectMin, rectMax, level, reach, Side::Right) ? kMaxSpillTexels : 0};
         outlines.levels[level] = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, 1);
-        if (level == 0)
-            outlines.magnified =
-                makeOutline(extents[level], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+        if (level != 0)
+            continue;
+        outlines.magnified = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+        for (std::size_t i = 0; i < faintExtents.size(); ++i)
+            outlines.faint[i] =
+                makeOutline(faintExtents[i][0], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
     }
     const auto isWhole = [&](const Outline& outline) {
         return outline.count == 4 && outline.corners[0] == rectMin / size && outline.corners[2] == rectMax / size;

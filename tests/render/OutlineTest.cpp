@@ -373,6 +373,104 @@ TEST_F(OutlineTest, RoundsOffALargeRoundPictureDrawnMagnified)
     }
 }
 
+TEST_F(OutlineTest, TexelTooFaintForTheDrawsAlphaLeavesThePixelAsItWas)
+{
+    // The bound of each faint outline, and just past it, over dark, middling and bright pixels.
+    for (const std::uint8_t faintAlpha : Outlines::kFaintAlphas) {
+        const int allowed = Outlines::kMaxInvisibleAlphaProduct / faintAlpha;
+        const int past = (2 * Outlines::kMaxInvisibleAlphaProduct + 2 * faintAlpha + 4) / (2 * faintAlpha);
+        TextureResource* faint = addTexture("faint" + std::to_string(faintAlpha) + ".png",
+                                            Image({4, 4}, {255, 255, 255, faintAlpha}), {TextureFlag::LinearFilter});
+        for (const int alpha : {allowed, past}) {
+            SCOPED_TRACE(std::to_string(faintAlpha) + " at " + std::to_string(alpha));
+            for (const std::uint8_t below : {0, 60, 128, 255}) {
+                const Quad ground = makeSquare({-8, -8}, 16, {below, below, below, 255});
+                const color before = test::pixelAt(capture([&] { m_context->addQuad(ground, m_white); }), 0, 0);
+                const color after = test::pixelAt(
+                    capture([&] {
+                        m_context->addQuad(ground, m_white);
+                        m_context->addQuad(makeSquare({-8, -8}, 16, {255, 255, 255, static_cast<std::uint8_t>(alpha)}),
+                                           faint);
+                    }),
+                    0, 0);
+                if (alpha == allowed) {
+                    EXPECT_EQ(after, before) << int{below};
+                } else if (below == 0) {
+                    EXPECT_NE(after, before) << "the bound is not as tight as it could be";
+                }
+            }
+        }
+    }
+}
+
+/// A firm round cloud as above in a wide ring of faint texels.
+Image makeFaintlyRingedCloud(std::uint8_t ringAlpha)
+{
+    Image picture = makeCloud();
+    constexpr float kInner = kCloudSide / 2.0F - 40;
+    constexpr float kOuter = kCloudSide / 2.0F - 4;
+    for (int y = 0; y < kCloudSide; ++y) {
+        for (int x = 0; x < kCloudSide; ++x) {
+            const float fromCentre = std::hypot(x + 0.5F - kCloudSide / 2.0F, y + 0.5F - kCloudSide / 2.0F);
+            if (fromCentre >= kInner && fromCentre < kOuter)
+                picture.at(x, y) = {255, 255, 255, ringAlpha};
+            else if (fromCentre >= kInner - 1 && fromCentre < kInner)
+                picture.at(x, y).a = 100;
+        }
+    }
+    return picture;
+}
+
+TEST_F(OutlineTest, FaintDrawLeavesOutTheTexelsTooFaintToShow)
+{
+    constexpr std::uint8_t kRingAlpha = 4;
+    TextureResource* cloud =
+        addTexture("ringed.png", makeFaintlyRingedCloud(kRingAlpha), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    cloud->ensureOnDevice();
+    const Outlines outlines = cloud->getCoverage()->findOutlines({});
+    ASSERT_EQ(Outlines::kFaintAlphas.front(), kRingAlpha);
+    EXPECT_LT(getArea(outlines.faint.front()), getArea(outlines.magnified) * 0.8F);
+
+    struct Case {
+        const char* what;
+        std::uint8_t alpha;
+        bool isAlphaWithinTint;
+        bool leavesOutTheRing;
+    };
+    const Case cases[] = {
+        {"faint enough", Outlines::kMaxInvisibleAlphaProduct / kRingAlpha, true, true},
+        {"the ring would show", Outlines::kMaxInvisibleAlphaProduct / kRingAlpha + 1, true, false},
+        {"opaque", 255, true, false},
+        {"a shader that may raise the alpha", 20, false, false},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        m_context->alphaWithinTint = example.isAlphaWithinTint;
+        Quad quad = makeQuad(2.0F * kCloudSide / kPictureSide, 13);
+        for (vec2f& corner : quad.corners)
+            corner += vec2f(-64, -64);
+        quad.textureRect = {};
+        quad.topColor = quad.bottomColor = {255, 255, 255, example.alpha};
+        EXPECT_EQ(compareDrawings(quad, cloud, outlines), 0U);
+
+        Outlines unringed = outlines;
+        unringed.faint.fill(unringed.magnified);
+        const auto shade = [&](const Outlines& drawn) {
+            quad.outlines = &drawn;
+            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
+        };
+        const std::optional<std::uint64_t> fragments = shade(outlines);
+        const std::optional<std::uint64_t> whole = shade(unringed);
+        if (!fragments)
+            continue;
+        if (example.leavesOutTheRing) {
+            EXPECT_LT(*fragments, *whole);
+        } else {
+            EXPECT_EQ(*fragments, *whole);
+        }
+    }
+}
+
 TEST_F(OutlineTest, PictureThatShowsNothingDrawsNothing)
 {
     TextureResource* clear = addTexture("clear.png", Image({16, 16}, {255, 255, 255, 0}));
