@@ -12,6 +12,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kro::render {
@@ -93,7 +94,23 @@ const Outline* Context::findOutline(const Quad& quad, const TextureResource& tex
     // Shrunk further, rounding may move a sample past what the outline allows for.
     if (texelsPerPixel > Outlines::kMaxLevelTexelsPerPixel * static_cast<float>(1U << coarsest))
         return nullptr;
+    if (coarsest == 0 && texelsPerPixel * Outlines::kMagnifiedPixelsPerTexel <= 1)
+        return &findMagnifiedOutline(quad);
     return &quad.outlines->levels[coarsest];
+}
+
+const Outline& Context::findMagnifiedOutline(const Quad& quad) const
+{
+    const Outlines& outlines = *quad.outlines;
+    // Blended by the source's alpha, a fragment whose alpha is 0 in 8 bits leaves the destination as it was.
+    if (!alphaWithinTint || blendMode != BlendMode::Alpha)
+        return outlines.magnified;
+    const int alpha = std::max(quad.topColor.a, quad.bottomColor.a);
+    for (std::size_t i = 0; i < Outlines::kFaintAlphas.size(); ++i) {
+        if (Outlines::kFaintAlphas[i] * alpha <= Outlines::kMaxInvisibleAlphaProduct)
+            return outlines.faint[i];
+    }
+    return outlines.magnified;
 }
 
 void Context::addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot)

@@ -104,6 +104,9 @@ public:
     /// The most by which the shaders push a texture lookup to coarser mipmap levels. An outline is chosen for the
     /// coarsest level that a draw may read, so this must not be less than what the shaders do.
     float maxLodBias = 0;
+    /// The shaders' alpha is at most the texture's times the vertex colour's. Only then may a faint draw leave out
+    /// the texels too faint to show at its alpha (Outlines::kMaxInvisibleAlphaProduct).
+    bool alphaWithinTint = false;
     color ambientColor;
     vec2f offset{0, 0};
     std::vector<vec2f> offsetTable;
@@ -145,6 +148,8 @@ private:
     [[nodiscard]] std::optional<std::uint8_t> tryAddTexture(TextureResource& texture);
     /// What of the quad to draw: null for the whole quad.
     [[nodiscard]] const Outline* findOutline(const Quad& quad, const TextureResource& texture) const;
+    /// Of a magnified draw; the faint outline that its alpha allows, else the magnified one.
+    [[nodiscard]] const Outline& findMagnifiedOutline(const Quad& quad) const;
 
     void applySwitches(const Switches& switches) const;
     [[nodiscard]] Uniforms computeUniforms() const;

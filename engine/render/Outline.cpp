@@ -11,16 +11,34 @@
 namespace kro::render {
 namespace {
 
-/// Sides are taken in eight directions, which fits hexagons and the corners of round pictures alike.
+/// Besides the rectangle's axes, a polygon's sides are taken in these directions: the diagonals, which fit hexagons
+/// and the corners of round pictures alike, and between them those that round off a large soft picture. Each is the
+/// outward normal of a side, not of unit length.
+constexpr std::array<vec2f, 12> kSideNormals{{
+    {1, 1},
+    {-1, -1},
+    {1, -1},
+    {-1, 1}, // eight sides with the axes
+    {2, 1},
+    {1, 2},
+    {-1, 2},
+    {-2, 1},
+    {-2, -1},
+    {-1, -2},
+    {1, -2},
+    {2, -1}, // sixteen
+}};
+constexpr std::size_t kDiagonalNormals = 4;
+
+/// How far the covered texels reach along the axes and each side normal.
 struct Extent {
     float minX = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
     float minY = std::numeric_limits<float>::max();
     float maxY = std::numeric_limits<float>::lowest();
-    float minSum = std::numeric_limits<float>::max(); // x + y
-    float maxSum = std::numeric_limits<float>::lowest();
-    float minDifference = std::numeric_limits<float>::max(); // x - y
-    float maxDifference = std::numeric_limits<float>::lowest();
+    std::array<float, kSideNormals.size()> maxAlong{};
+
+    Extent() { maxAlong.fill(std::numeric_limits<float>::lowest()); }
 
     [[nodiscard]] bool isEmpty() const { return minX > maxX; }
 
@@ -31,10 +49,11 @@ struct Extent {
         maxX = std::max(maxX, high.x);
         minY = std::min(minY, low.y);
         maxY = std::max(maxY, high.y);
-        minSum = std::min(minSum, low.x + low.y);
-        maxSum = std::max(maxSum, high.x + high.y);
-        minDifference = std::min(minDifference, low.x - high.y);
-        maxDifference = std::max(maxDifference, high.x - low.y);
+        for (std::size_t i = 0; i < kSideNormals.size(); ++i) {
+            const vec2f normal = kSideNormals[i];
+            const vec2f farthest(normal.x > 0 ? high.x : low.x, normal.y > 0 ? high.y : low.y);
+            maxAlong[i] = std::max(maxAlong[i], normal.x * farthest.x + normal.y * farthest.y);
+        }
     }
 };
 
@@ -89,7 +108,9 @@ struct Polygon {
 };
 
 /// What a polygon costs to shade, in texels, on a rasteriser that shades whole blocks of 4 x 4 pixels: its area,
-/// half a block along its border, and along every inner edge the blocks that both triangles beside it shade.
+/// half a block along its border, and along every inner edge the blocks that both triangles beside it shade. Drawn
+/// magnified, the area grows with the square of the scale and the edges only with the scale, so the area weighs by
+/// the least scale that the polygon is chosen for.
 constexpr float kBorderCostPerTexel = 1;
 constexpr float kInnerEdgeCostPerTexel = 4;
 
@@ -100,7 +121,7 @@ float getTaxicabLength(vec2f from, vec2f to)
 
 /// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice.
 /// Returns what the polygon costs to shade.
-float triangulate(const Polygon& polygon, Outline& outline)
+float triangulate(const Polygon& polygon, float areaWeight, Outline& outline)
 {
     const std::size_t count = polygon.count;
     const auto& at = polygon.corners;
@@ -143,8 +164,12 @@ float triangulate(const Polygon& polygon, Outline& outline)
         area += a.x * b.y - a.y * b.x;
         border += getTaxicabLength(a, b);
     }
-    return std::abs(area) / 2 + kBorderCostPerTexel * border + kInnerEdgeCostPerTexel * cost[0][count - 1];
+    return areaWeight * std::abs(area) / 2 + kBorderCostPerTexel * border + kInnerEdgeCostPerTexel * cost[0][count - 1];
 }
+
+/// An inner edge wastes a block only where pixel centres of both triangles lie in it, which a long edge misses in
+/// about every second block it crosses, so the area of a magnified draw weighs twice its scale.
+constexpr float kMagnifiedAreaWeight = 2 * Outlines::kMagnifiedPixelsPerTexel;
 
 /// The corners, in texels, without repeats.
 Polygon dropRepeats(const Polygon& polygon)
@@ -159,14 +184,14 @@ Polygon dropRepeats(const Polygon& polygon)
     return kept;
 }
 
-Outline toOutline(const Polygon& polygon, vec2f textureSize, float& cost)
+Outline toOutline(const Polygon& polygon, vec2f textureSize, float areaWeight, float& cost)
 {
     Outline outline;
     if (polygon.count < 3 || polygon.count > Outline::kMaxCorners) {
         cost = std::numeric_limits<float>::max();
         return outline;
     }
-    cost = triangulate(polygon, outline);
+    cost = triangulate(polygon, areaWeight, outline);
     for (std::size_t i = 0; i < polygon.count; ++i)
         outline.corners[i] = polygon.corners[i] / textureSize;
     outline.count = static_cast<std::uint8_t>(polygon.count);
@@ -181,19 +206,19 @@ Polygon makeBox(vec2f low, vec2f high)
     return box;
 }
 
-Polygon cutCorners(Polygon polygon, const Extent& extent, float reach)
+/// Cuts the box by the first `sides` side normals, each moved out by the reach: in a direction that is not an axis
+/// the reach counts along both axes.
+Polygon cutCorners(Polygon polygon, const Extent& extent, float reach, std::size_t sides)
 {
-    // In a diagonal direction the reach counts along both axes.
-    const float diagonalReach = 2 * reach;
-    polygon.clip({1, 1}, extent.maxSum + diagonalReach);
-    polygon.clip({-1, -1}, -(extent.minSum - diagonalReach));
-    polygon.clip({1, -1}, extent.maxDifference + diagonalReach);
-    polygon.clip({-1, 1}, -(extent.minDifference - diagonalReach));
+    for (std::size_t i = 0; i < sides; ++i) {
+        const vec2f normal = kSideNormals[i];
+        polygon.clip(normal, extent.maxAlong[i] + reach * (std::abs(normal.x) + std::abs(normal.y)));
+    }
     return dropRepeats(polygon);
 }
 
 Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize,
-                    const Spill& spill)
+                    const Spill& spill, float areaWeight)
 {
     if (extent.isEmpty())
         return {};
@@ -214,21 +239,48 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
     // Cutting the corners off a small picture costs more along the new edges than it saves; letting a side out
     // can save the short sides that the rectangle cuts off a polygon's tips, and the inner edges they need.
     float bestCost = 0;
-    float cutCost = 0;
-    Outline best = toOutline(makeBox(low, high), textureSize, bestCost);
-    const Outline cut = toOutline(cutCorners(makeBox(low, high), extent, reach), textureSize, cutCost);
-    if (cutCost < bestCost) {
-        best = cut;
-        bestCost = cutCost;
-    }
-    if (spilledLow != low || spilledHigh != high) {
-        float spilledCost = 0;
-        const Outline spilled =
-            toOutline(cutCorners(makeBox(spilledLow, spilledHigh), extent, reach), textureSize, spilledCost);
-        if (spilledCost < bestCost)
-            best = spilled;
+    Outline best = toOutline(makeBox(low, high), textureSize, areaWeight, bestCost);
+    const auto consider = [&](vec2f boxLow, vec2f boxHigh, std::size_t sides) {
+        float cost = 0;
+        const Outline candidate =
+            toOutline(cutCorners(makeBox(boxLow, boxHigh), extent, reach, sides), textureSize, areaWeight, cost);
+        if (cost < bestCost) {
+            best = candidate;
+            bestCost = cost;
+        }
+    };
+    const bool spills = spilledLow != low || spilledHigh != high;
+    for (const std::size_t sides : {kDiagonalNormals, kSideNormals.size()}) {
+        consider(low, high, sides);
+        if (spills)
+            consider(spilledLow, spilledHigh, sides);
     }
     return best;
+}
+
+/// Adds the texels of the rows from `first` to `end` that `isAbove` picks.
+template <std::size_t Levels, class IsAbove>
+void addRows(vec2i first, vec2i end, const IsAbove& isAbove, std::array<Extent, Levels>& extents)
+{
+    // The extents are those of a convex polygon, so of each row only the first and last texel above the plane count.
+    for (int y = first.y; y < end.y; ++y) {
+        int firstAbove = first.x;
+        while (firstAbove < end.x && !isAbove(vec2i(firstAbove, y)))
+            ++firstAbove;
+        if (firstAbove == end.x)
+            continue;
+        int lastAbove = end.x - 1;
+        while (!isAbove(vec2i(lastAbove, y)))
+            --lastAbove;
+        // A coarser level blends the whole aligned block of texels that holds each.
+        for (std::size_t level = 0; level < Levels; ++level) {
+            const int block = 1 << level;
+            for (const int x : {firstAbove, lastAbove}) {
+                const vec2i low = vec2i(x, y) / block * block;
+                extents[level].add(vec2f(low), vec2f(low + block));
+            }
+        }
+    }
 }
 
 } // namespace
@@ -236,12 +288,18 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
 CoverageMask::CoverageMask(const Image& image)
     : m_size(image.getSize())
     , m_wordsPerRow((static_cast<std::size_t>(m_size.x) + kBitsPerWord - 1) / kBitsPerWord)
-    , m_bits(m_wordsPerRow * static_cast<std::size_t>(m_size.y))
 {
+    std::array<std::uint8_t, kPlanes> limits{};
+    std::ranges::copy(Outlines::kFaintAlphas, limits.begin() + 1);
+    for (auto& plane : m_planes)
+        plane.resize(m_wordsPerRow * static_cast<std::size_t>(m_size.y));
     for (int y = 0; y < m_size.y; ++y) {
         for (int x = 0; x < m_size.x; ++x) {
-            if (image.at(x, y).a != 0)
-                m_bits[y * m_wordsPerRow + x / kBitsPerWord] |= std::uint64_t{1} << (x % kBitsPerWord);
+            const std::uint8_t alpha = image.at(x, y).a;
+            for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+                if (alpha > limits[plane])
+                    m_planes[plane][y * m_wordsPerRow + x / kBitsPerWord] |= std::uint64_t{1} << (x % kBitsPerWord);
+            }
         }
     }
 }
@@ -269,11 +327,11 @@ bool CoverageMask::isClearBeside(vec2f rectMin, vec2f rectMax, std::size_t level
     return true;
 }
 
-bool CoverageMask::isCovered(vec2i texel) const
+bool CoverageMask::isAbove(vec2i texel, std::size_t plane) const
 {
     if (texel.x < 0 || texel.y < 0 || texel.x >= m_size.x || texel.y >= m_size.y)
         return false;
-    const std::uint64_t word = m_bits[texel.y * m_wordsPerRow + texel.x / kBitsPerWord];
+    const std::uint64_t word = m_planes[plane][texel.y * m_wordsPerRow + texel.x / kBitsPerWord];
     return ((word >> (texel.x % kBitsPerWord)) & 1U) != 0;
 }
 
@@ -287,28 +345,30 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     const vec2i end = glm::min(vec2i(glm::ceil(rectMax)), m_size);
 
     std::array<Extent, Outlines::kLevels> extents;
-    for (int y = first.y; y < end.y; ++y) {
-        for (int x = first.x; x < end.x; ++x) {
-            if (!isCovered({x, y}))
-                continue;
-            // A coarser level blends the whole aligned block of texels that holds this one.
-            for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
-                const int block = 1 << level;
-                const vec2i low = vec2i(x, y) / block * block;
-                extents[level].add(vec2f(low), vec2f(low + block));
-            }
-        }
-    }
+    addRows(
+        first, end, [this](vec2i texel) { return isCovered(texel); }, extents);
+    std::array<std::array<Extent, 1>, Outlines::kFaintAlphas.size()> faintExtents;
+    for (std::size_t i = 0; i < faintExtents.size(); ++i)
+        addRows(
+            first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }, faintExtents[i]);
 
     Outlines outlines;
     for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
         const float reach = getReachTexels(level);
         const Spill spill{.left = isClearBeside(rectMin, rectMax, level, reach, Side::Left) ? kMaxSpillTexels : 0,
                           .right = isClearBeside(rectMin, rectMax, level, reach, Side::Right) ? kMaxSpillTexels : 0};
-        outlines.levels[level] = makeOutline(extents[level], reach, rectMin, rectMax, size, spill);
+        outlines.levels[level] = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, 1);
+        if (level != 0)
+            continue;
+        outlines.magnified = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+        for (std::size_t i = 0; i < faintExtents.size(); ++i)
+            outlines.faint[i] =
+                makeOutline(faintExtents[i][0], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
     }
-    const Outline& finest = outlines.levels.front();
-    outlines.isWhole = finest.count == 4 && finest.corners[0] == rectMin / size && finest.corners[2] == rectMax / size;
+    const auto isWhole = [&](const Outline& outline) {
+        return outline.count == 4 && outline.corners[0] == rectMin / size && outline.corners[2] == rectMax / size;
+    };
+    outlines.isWhole = isWhole(outlines.levels.front()) && isWhole(outlines.magnified);
     return outlines;
 }
 

@@ -89,7 +89,8 @@ void SceneManager::buildStandardContexts()
     add("Solid", "shaders/solid.vs", "shaders/solid_pass0.fs");
     const auto antiAliased = add("SolidAntiAliased", "shaders/solid.vs", "shaders/solid_pass0.fs");
     add("Simple", "shaders/simple.vs", "shaders/simple.fs");
-    add("Sprite", "shaders/sprite.vs", "shaders/sprite.fs");
+    // Its alpha is the texture's times the tint's times the ambient light's.
+    add("Sprite", "shaders/sprite.vs", "shaders/sprite.fs")->alphaWithinTint = true;
     // Its shader blurs by reading up to two mipmap levels coarser.
     add("SpriteDOF", "shaders/sprite_dof.vs", "shaders/sprite_dof.fs")->maxLodBias = 2;
     add("Background", "shaders/background.vs", "shaders/background.fs");

@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -269,6 +270,204 @@ TEST_F(OutlineTest, ReachesPastItsRectangleOnlyOverClearTexels)
         EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U);
         std::swap(quad.textureRect.left, quad.textureRect.right);
         EXPECT_EQ(compareDrawings(quad, texture, outlines), 0U) << "mirrored";
+    }
+}
+
+constexpr int kCloudSide = 256;
+
+/// A large round cloud in the middle of its square, fading inwards from a firm rim, on clear but bright texels:
+/// whatever a polygon cuts off its rim shows.
+Image makeCloud()
+{
+    Image picture({kCloudSide, kCloudSide}, {255, 255, 255, 0});
+    constexpr float kRadius = kCloudSide / 2.0F - 4;
+    for (int y = 0; y < kCloudSide; ++y) {
+        for (int x = 0; x < kCloudSide; ++x) {
+            const float fromCentre = std::hypot(x + 0.5F - kCloudSide / 2.0F, y + 0.5F - kCloudSide / 2.0F) / kRadius;
+            if (fromCentre < 1)
+                picture.at(x, y) = {200, static_cast<std::uint8_t>(x * 2), 230,
+                                    static_cast<std::uint8_t>(100 + 155 * (1 - fromCentre))};
+        }
+    }
+    return picture;
+}
+
+float getArea(const Outline& outline)
+{
+    float twice = 0;
+    for (std::size_t i = 0; i < outline.count; ++i) {
+        const vec2f a = outline.corners[i];
+        const vec2f b = outline.corners[(i + 1) % outline.count];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) / 2;
+}
+
+std::optional<std::uint64_t> countFragments(const std::function<void()>& draw)
+{
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return std::nullopt;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    draw();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return fragments;
+}
+
+TEST_F(OutlineTest, RoundsOffALargeRoundPictureDrawnMagnified)
+{
+    TextureResource* cloud = addTexture("cloud.png", makeCloud(), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    cloud->ensureOnDevice();
+    const TextureRect whole{};
+    const Outlines outlines = cloud->getCoverage()->findOutlines(whole);
+    // Drawn near its size, the corners of a polygon of more sides would cost more along their edges than they save.
+    EXPECT_LE(outlines.levels[0].count, 8);
+    EXPECT_GT(outlines.magnified.count, 8);
+    EXPECT_LT(getArea(outlines.magnified), getArea(outlines.levels[0]));
+    EXPECT_FALSE(outlines.isWhole);
+    Outlines octagons = outlines;
+    octagons.magnified = octagons.levels[0];
+
+    struct Case {
+        const char* what;
+        float pixelsPerTexel;
+        float degrees;
+        bool isMirrored;
+        bool isMagnified;
+    };
+    const Case cases[] = {
+        {"twice", 2, 0, false, true},
+        {"turned", 1.8F, 21, false, true},
+        {"mirrored at the least scale", 1.5F, 0, true, true},
+        {"just below it", 1.45F, 0, false, false},
+    };
+    // The cloud is larger than the window: its middle lies low left, so that its top right rim shows.
+    constexpr vec2f kCloudMiddle{-64, -64};
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        Quad quad = makeQuad(example.pixelsPerTexel * kCloudSide / kPictureSide, example.degrees);
+        for (vec2f& corner : quad.corners)
+            corner += kCloudMiddle;
+        quad.textureRect = whole;
+        if (example.isMirrored)
+            std::swap(quad.textureRect.left, quad.textureRect.right);
+        EXPECT_EQ(compareDrawings(quad, cloud, outlines), 0U);
+
+        const auto shade = [&](const Outlines& drawn) {
+            quad.outlines = &drawn;
+            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
+        };
+        const std::optional<std::uint64_t> rounded = shade(outlines);
+        const std::optional<std::uint64_t> octagonal = shade(octagons);
+        if (!rounded)
+            continue;
+        if (example.isMagnified) {
+            EXPECT_LT(*rounded, *octagonal);
+        } else {
+            EXPECT_EQ(*rounded, *octagonal);
+        }
+    }
+}
+
+TEST_F(OutlineTest, TexelTooFaintForTheDrawsAlphaLeavesThePixelAsItWas)
+{
+    // The bound of each faint outline, and just past it, over dark, middling and bright pixels.
+    for (const std::uint8_t faintAlpha : Outlines::kFaintAlphas) {
+        const int allowed = Outlines::kMaxInvisibleAlphaProduct / faintAlpha;
+        const int past = (2 * Outlines::kMaxInvisibleAlphaProduct + 2 * faintAlpha + 4) / (2 * faintAlpha);
+        TextureResource* faint = addTexture("faint" + std::to_string(faintAlpha) + ".png",
+                                            Image({4, 4}, {255, 255, 255, faintAlpha}), {TextureFlag::LinearFilter});
+        for (const int alpha : {allowed, past}) {
+            SCOPED_TRACE(std::to_string(faintAlpha) + " at " + std::to_string(alpha));
+            for (const std::uint8_t below : {0, 60, 128, 255}) {
+                const Quad ground = makeSquare({-8, -8}, 16, {below, below, below, 255});
+                const color before = test::pixelAt(capture([&] { m_context->addQuad(ground, m_white); }), 0, 0);
+                const color after = test::pixelAt(
+                    capture([&] {
+                        m_context->addQuad(ground, m_white);
+                        m_context->addQuad(makeSquare({-8, -8}, 16, {255, 255, 255, static_cast<std::uint8_t>(alpha)}),
+                                           faint);
+                    }),
+                    0, 0);
+                if (alpha == allowed) {
+                    EXPECT_EQ(after, before) << int{below};
+                } else if (below == 0) {
+                    EXPECT_NE(after, before) << "the bound is not as tight as it could be";
+                }
+            }
+        }
+    }
+}
+
+/// A firm round cloud as above in a wide ring of faint texels.
+Image makeFaintlyRingedCloud(std::uint8_t ringAlpha)
+{
+    Image picture = makeCloud();
+    constexpr float kInner = kCloudSide / 2.0F - 40;
+    constexpr float kOuter = kCloudSide / 2.0F - 4;
+    for (int y = 0; y < kCloudSide; ++y) {
+        for (int x = 0; x < kCloudSide; ++x) {
+            const float fromCentre = std::hypot(x + 0.5F - kCloudSide / 2.0F, y + 0.5F - kCloudSide / 2.0F);
+            if (fromCentre >= kInner && fromCentre < kOuter)
+                picture.at(x, y) = {255, 255, 255, ringAlpha};
+            else if (fromCentre >= kInner - 1 && fromCentre < kInner)
+                picture.at(x, y).a = 100;
+        }
+    }
+    return picture;
+}
+
+TEST_F(OutlineTest, FaintDrawLeavesOutTheTexelsTooFaintToShow)
+{
+    constexpr std::uint8_t kRingAlpha = 4;
+    TextureResource* cloud =
+        addTexture("ringed.png", makeFaintlyRingedCloud(kRingAlpha), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    cloud->ensureOnDevice();
+    const Outlines outlines = cloud->getCoverage()->findOutlines({});
+    ASSERT_EQ(Outlines::kFaintAlphas.front(), kRingAlpha);
+    EXPECT_LT(getArea(outlines.faint.front()), getArea(outlines.magnified) * 0.8F);
+
+    struct Case {
+        const char* what;
+        std::uint8_t alpha;
+        bool isAlphaWithinTint;
+        bool leavesOutTheRing;
+    };
+    const Case cases[] = {
+        {"faint enough", Outlines::kMaxInvisibleAlphaProduct / kRingAlpha, true, true},
+        {"the ring would show", Outlines::kMaxInvisibleAlphaProduct / kRingAlpha + 1, true, false},
+        {"opaque", 255, true, false},
+        {"a shader that may raise the alpha", 20, false, false},
+    };
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        m_context->alphaWithinTint = example.isAlphaWithinTint;
+        Quad quad = makeQuad(2.0F * kCloudSide / kPictureSide, 13);
+        for (vec2f& corner : quad.corners)
+            corner += vec2f(-64, -64);
+        quad.textureRect = {};
+        quad.topColor = quad.bottomColor = {255, 255, 255, example.alpha};
+        EXPECT_EQ(compareDrawings(quad, cloud, outlines), 0U);
+
+        Outlines unringed = outlines;
+        unringed.faint.fill(unringed.magnified);
+        const auto shade = [&](const Outlines& drawn) {
+            quad.outlines = &drawn;
+            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
+        };
+        const std::optional<std::uint64_t> fragments = shade(outlines);
+        const std::optional<std::uint64_t> whole = shade(unringed);
+        if (!fragments)
+            continue;
+        if (example.leavesOutTheRing) {
+            EXPECT_LT(*fragments, *whole);
+        } else {
+            EXPECT_EQ(*fragments, *whole);
+        }
     }
 }
 
