@@ -11,8 +11,8 @@ namespace kro::browser::detail {
 namespace {
 
 constexpr const char* kFrameWorld = "korvath";
-/// The only code that is ever sent to a running page; commands reach it as an argument, `[document, [command...]]`.
-/// One argument, because the browser converts each one on both sides of every call.
+/// The only code that is ever sent to a running page. The message, `[document, [command...]]`, follows it as one JSON
+/// string literal and a closing parenthesis, and the page parses it itself.
 constexpr const char* kReceiveCommands = "__korvathBridge.receive(";
 
 WebKitWebView* makeWebView(const Context& context)
