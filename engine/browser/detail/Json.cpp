@@ -13,8 +13,6 @@ namespace {
 /// A value lies inside a few arrays of its message.
 constexpr int kMaxJsonDepth = kMaxValueDepth + 8;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
-constexpr char32_t kLineSeparator = 0x2028;
-constexpr char32_t kParagraphSeparator = 0x2029;
 constexpr int kHexadecimal = 16;
 
 void appendUtf8(std::string& out, char32_t character)
@@ -151,13 +149,9 @@ void appendJsonString(std::string& out, std::string_view text)
         std::size_t length = 1;
         if (static_cast<unsigned char>(text.front()) <= kLastAscii) {
             appendAscii(out, text.front());
-        } else if (const gunichar character = g_utf8_get_char_validated(text.data(), std::ssize(text));
-                   g_unichar_validate(character)) {
+        } else if (g_unichar_validate(g_utf8_get_char_validated(text.data(), std::ssize(text)))) {
             length = static_cast<std::size_t>(g_utf8_next_char(text.data()) - text.data());
-            if (character == kLineSeparator || character == kParagraphSeparator)
-                out.append(character == kLineSeparator ? "\\u2028" : "\\u2029");
-            else
-                out.append(text, 0, length);
+            out.append(text, 0, length);
         } else {
             appendUtf8(out, kReplacementCharacter);
         }

@@ -8,8 +8,7 @@ namespace kro::browser::detail {
 /// Undefined when the text is malformed or nested much deeper than a value can be.
 JSValue parseJson(std::string_view text);
 
-/// Appends any bytes as a string literal, with U+FFFD for those that are not UTF-8. The literal is one in script
-/// source too: the two line separators that older script engines end a line at are escaped.
+/// Appends any bytes as a string literal, with U+FFFD for those that are not UTF-8.
 void appendJsonString(std::string& out, std::string_view text);
 
 /// Takes the elements of a parsed array one by one. A field that is missing or of another type reads as zero or empty.

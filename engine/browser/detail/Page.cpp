@@ -2,7 +2,6 @@
 
 #include "engine/browser/WebCore.h"
 #include "engine/browser/detail/Context.h"
-#include "engine/browser/detail/Json.h"
 #include "engine/browser/detail/Scripts.h"
 #include "engine/tools/Log.h"
 
@@ -11,9 +10,9 @@ namespace kro::browser::detail {
 namespace {
 
 constexpr const char* kFrameWorld = "korvath";
-/// The only code that is ever sent to a running page. The message, `[document, [command...]]`, follows it as one JSON
-/// string literal and a closing parenthesis, and the page parses it itself.
-constexpr const char* kReceiveCommands = "__korvathBridge.receive(";
+/// The only code that is ever sent to a running page; commands reach it as an argument, `[document, [command...]]`.
+/// One argument, because the browser converts each one on both sides of every call.
+constexpr const char* kReceiveCommands = "return __korvathBridge.receive(message)";
 
 WebKitWebView* makeWebView(const Context& context)
 {
@@ -260,18 +259,20 @@ void Page::sendCommands(int document, int lastSerial, const std::string& command
     const auto onFinished = [](GObject* webView, GAsyncResult* result, void* data) {
         const std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(data));
         const GlibPointer<JSCValue> receipt(
-            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(webView), result, nullptr));
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(webView), result, nullptr));
         if (const auto page = delivery->page.lock())
             page->m_bridge.onReceipt(delivery->document, delivery->lastSerial, textOf(receipt.get()));
     };
 
-    // The message goes in as one string literal, which no text can leave: handing it over as an argument instead
-    // has the browser build and compile a new function in the page for every call, which costs several times more.
-    std::string code = kReceiveCommands;
-    appendJsonString(code, tools::concat("[", document, ",", commands, "]"));
-    code += ')';
-    webkit_web_view_evaluate_javascript(m_webView, code.data(), std::ssize(code), nullptr, nullptr, nullptr, onFinished,
-                                        new Delivery{weak_from_this(), document, lastSerial});
+    const std::string message = tools::concat("[", document, ",", commands, "]");
+    // Made by hand: the variant builder parses a format string for every entry.
+    GVariant* entry = g_variant_new_dict_entry(g_variant_new_string("message"),
+                                               g_variant_new_variant(g_variant_new_string(message.c_str())));
+    const GlibPointer<GVariant, g_variant_unref> arguments(
+        g_variant_ref_sink(g_variant_new_array(G_VARIANT_TYPE("{sv}"), &entry, 1)));
+    webkit_web_view_call_async_javascript_function(m_webView, kReceiveCommands, -1, arguments.get(), nullptr, nullptr,
+                                                   nullptr, onFinished,
+                                                   new Delivery{weak_from_this(), document, lastSerial});
 }
 
 gboolean Page::onScriptDialog(WebKitScriptDialog* dialog)
