@@ -14,7 +14,10 @@ void PageCoverage::reset(vec2i pictureSize)
     m_isCovered.assign(static_cast<std::size_t>(cells.x) * static_cast<std::size_t>(cells.y), false);
     m_runs.clear();
     // Every other cell of a row is the most that can be a run of its own.
-    m_runs.reserve(static_cast<std::size_t>((cells.x + 1) / 2) * static_cast<std::size_t>(cells.y));
+    const auto runsInARow = static_cast<std::size_t>((cells.x + 1) / 2);
+    m_runs.reserve(runsInARow * static_cast<std::size_t>(cells.y));
+    m_endingAbove.reserve(runsInARow);
+    m_endingHere.reserve(runsInARow);
 }
 
 vec2i PageCoverage::getCellCount() const
@@ -54,8 +57,11 @@ void PageCoverage::markRow(const std::uint8_t* row, int cellRow)
 void PageCoverage::collectRuns()
 {
     m_runs.clear();
+    m_endingAbove.clear();
     const vec2i cells = getCellCount();
     for (int cellRow = 0; cellRow < cells.y; ++cellRow) {
+        m_endingHere.clear();
+        auto above = m_endingAbove.begin();
         for (int cell = 0; cell < cells.x;) {
             const auto isCovered = [&](int at) {
                 return m_isCovered[static_cast<std::size_t>(cellRow) * cells.x + at];
@@ -67,9 +73,22 @@ void PageCoverage::collectRuns()
             const int first = cell;
             while (cell < cells.x && isCovered(cell))
                 ++cell;
-            m_runs.push_back({.min = {first * kCellPx, cellRow * kCellPx},
-                              .max = glm::min(vec2i(cell, cellRow + 1) * kCellPx, m_size)});
+            const Run run{.min = {first * kCellPx, cellRow * kCellPx},
+                          .max = glm::min(vec2i(cell, cellRow + 1) * kCellPx, m_size)};
+
+            // Both rows go from left to right, so the run above that could go on lies at or after the last one.
+            while (above != m_endingAbove.end() && m_runs[*above].min.x < run.min.x)
+                ++above;
+            if (above != m_endingAbove.end() && m_runs[*above].min.x == run.min.x &&
+                m_runs[*above].max.x == run.max.x) {
+                m_runs[*above].max.y = run.max.y;
+                m_endingHere.push_back(*above);
+            } else {
+                m_endingHere.push_back(m_runs.size());
+                m_runs.push_back(run);
+            }
         }
+        std::swap(m_endingAbove, m_endingHere);
     }
 }
 

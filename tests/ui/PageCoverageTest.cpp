@@ -33,7 +33,7 @@ std::vector<CellRun> scan(vec2i size, const std::vector<std::pair<vec2i, int>>& 
     return {coverage.getRuns().begin(), coverage.getRuns().end()};
 }
 
-TEST(PageCoverage, JoinsCoveredCellsIntoRunsAndCutsThemAtTheEdges)
+TEST(PageCoverage, JoinsCoveredCellsIntoRectanglesAndCutsThemAtTheEdges)
 {
     // Four cells across and three down, the last ones cut short.
     const vec2i size(3 * kCell + 5, 2 * kCell + 7);
@@ -54,6 +54,14 @@ TEST(PageCoverage, JoinsCoveredCellsIntoRunsAndCutsThemAtTheEdges)
          {{{kCell, 0}, {3 * kCell, kCell}},
           {{0, kCell}, {kCell, 2 * kCell}},
           {{2 * kCell, kCell}, {3 * kCell, 2 * kCell}}}},
+        {"a run with the same span in the row below goes on down; a wider one starts anew",
+         {{{1, 0}, 3}, {{2, kCell}, 3}, {{3, 2 * kCell}, 3}, {{kCell, 2 * kCell + 1}, 3}},
+         {{{0, 0}, {kCell, 2 * kCell}}, {{0, 2 * kCell}, {2 * kCell, 2 * kCell + 7}}}},
+        {"two rectangles side by side go on down each on its own",
+         {{{0, 0}, 3}, {{2 * kCell, 0}, 3}, {{0, kCell}, 3}, {{2 * kCell, kCell}, 3}, {{kCell, 2 * kCell}, 3}},
+         {{{0, 0}, {kCell, 2 * kCell}},
+          {{2 * kCell, 0}, {3 * kCell, 2 * kCell}},
+          {{kCell, 2 * kCell}, {2 * kCell, 2 * kCell + 7}}}},
         {"cells at the edges end with the picture",
          {{{3 * kCell + 4, 2 * kCell + 6}, 3}},
          {{{3 * kCell, 2 * kCell}, {3 * kCell + 5, 2 * kCell + 7}}}},
