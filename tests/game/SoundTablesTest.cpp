@@ -45,14 +45,15 @@ TEST_F(SoundTablesTest, QuickCrossfadesDoNotStopTheNewestPiece)
     }
     run(400ms);
     EXPECT_TRUE(isMusicPlaying());
-    EXPECT_THAT(listPlaying(), testing::ElementsAre("60 placed"));
+    // The newest piece's stream starts on a thread of its own, which a busy machine may hold up past those frames.
+    EXPECT_TRUE(runUntil([] { return listPlaying() == std::vector<std::string>{"60 placed"}; }))
+        << testing::PrintToString(listPlaying());
 
     runScript("Music.pause(); assert(!Music.isPlaying()); Music.fadeOut(100); assert(Music.isPlaying())");
     run(120ms);
     EXPECT_FALSE(isMusicPlaying());
     // At the music's volume, not at the silence that the fade left.
     runScript(R"(Music.play("music/title.music"))");
-    // The stream starts on a thread of its own.
     EXPECT_TRUE(test::waitUntil([] { return listPlaying() == std::vector<std::string>{"60 placed"}; }));
     runScript("Music.stop(); assert(!Music.isPlaying())");
 }
