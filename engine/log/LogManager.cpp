@@ -27,7 +27,8 @@ LogManager::~LogManager()
 
 void LogManager::log(LogLevel level, std::string_view tag, std::string_view text)
 {
-    if ((static_cast<std::uint32_t>(level) & m_levelMask) == 0 || s_isInsideDevice)
+    // Without the lock, so that a log with nowhere to write costs nothing, whoever holds the lock.
+    if ((static_cast<std::uint32_t>(level) & m_levelMask) == 0 || m_deviceCount == 0 || s_isInsideDevice)
         return;
     s_isInsideDevice = true;
     const tools::ScopeExit leave([] { s_isInsideDevice = false; });
@@ -49,18 +50,21 @@ void LogManager::addDevice(ILogDevice* device)
     const tools::Lock lock(m_mutex);
     if (std::ranges::count(m_devices, device) == 0)
         m_devices.push_back(device);
+    m_deviceCount = m_devices.size();
 }
 
 void LogManager::removeDevice(ILogDevice* device)
 {
     const tools::Lock lock(m_mutex);
     std::erase(m_devices, device);
+    m_deviceCount = m_devices.size();
 }
 
 void LogManager::clearDevices()
 {
     const tools::Lock lock(m_mutex);
     m_devices.clear();
+    m_deviceCount = 0;
 }
 
 void LogManager::addTagToFilter(std::string tag)
@@ -92,6 +96,7 @@ void LogManager::closeDevices(std::span<const Line> lastLines)
         device->close();
     }
     m_devices.clear();
+    m_deviceCount = 0;
 }
 
 } // namespace kro::log

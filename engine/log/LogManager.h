@@ -50,6 +50,8 @@ private:
 
     tools::Mutex m_mutex;
     std::vector<ILogDevice*> m_devices;
+    /// Of `m_devices`, for the test that comes before the lock.
+    std::atomic<std::size_t> m_deviceCount = 0;
     std::set<std::string, std::less<>> m_tagFilter;
     std::atomic<std::uint32_t> m_levelMask = kAllLevels;
     tools::ILogSink* m_previousSink = nullptr;
