@@ -2,12 +2,15 @@
 #include "engine/log/JSONDevice.h"
 #include "engine/log/LogFile.h"
 #include "engine/log/LogManager.h"
+#include "engine/tools/ScopeExit.h"
 #include "tests/io/support/TempFileSystem.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -135,7 +138,15 @@ TEST(LogTime, IsLocalAndNeedsTheZoneOnlyForItsOffset)
         EXPECT_EQ(formatDateTime(instant, offset), expected.data()) << instant << ' ' << offset;
     }
 
-    // Far from UTC, so that a clock that ignored the zone shows.
+    // Far from UTC, so that a clock that ignored the zone shows. The zone is the process's, so it is put back.
+    const char* const zone = std::getenv("TZ");
+    const tools::ScopeExit restoreZone([previous = zone ? std::optional<std::string>(zone) : std::nullopt] {
+        if (previous)
+            setenv("TZ", previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    });
     setenv("TZ", "ZZZ-13", 1);
     tzset();
     const auto readHour = [] {
