@@ -89,9 +89,11 @@ void pathSearch(benchmark::State& state)
     measure(state, &Field::search);
 }
 
-void bareArraySearch(benchmark::State& state)
+void searchesInTurns(benchmark::State& state)
 {
-    measure(state, &Field::searchBare);
+    Field& field = getField();
+    bench::timeInTurns(
+        state, 1, [&] { field.search(); }, [&] { field.searchBare(); });
 }
 
 void footprints(benchmark::State& state)
@@ -100,11 +102,11 @@ void footprints(benchmark::State& state)
 }
 
 BENCHMARK(pathSearch);
-BENCHMARK(bareArraySearch);
+BENCHMARK(searchesInTurns)->Iterations(1);
 BENCHMARK(footprints);
 
-const bench::Ratio kSearch("path search across 128 x 128 against a bare array search with the same heap steps",
-                           "pathSearch", "bareArraySearch", 1.1);
+const bench::InTurns kSearch("path search across 128 x 128 against a bare array search with the same heap steps",
+                             "searchesInTurns", 1.1);
 const bench::Count kSearchAllocations("allocations of a warm path search", "pathSearch", "allocations", 0);
 const bench::Count kFootprintAllocations("allocations of redrawn footprints", "footprints", "allocations", 0);
 

@@ -15,6 +15,8 @@ namespace {
 using namespace kro;
 
 constexpr int kUsesPerRun = 1000;
+/// About a millisecond of script.
+constexpr int kRunsPerTurn = 10;
 
 struct Unit final : tools::Trackable, tools::ReferenceCounter {
     int add(int a, int b) { return level = a + b; }
@@ -111,7 +113,9 @@ script::Object boundInstance(Unit& unit)
     return script::Object::from(unit);
 }
 
-void use(benchmark::State& state, script::Object (*publish)(Unit&), std::string_view statement)
+/// Both subjects in one machine, used by the same script, in turns.
+void useInTurns(benchmark::State& state, script::Object (*publish)(Unit&), script::Object (*publishByHand)(Unit&),
+                std::string_view statement)
 {
     Silence silence;
     script::Machine machine(silence);
@@ -123,22 +127,19 @@ void use(benchmark::State& state, script::Object (*publish)(Unit&), std::string_
         source += tools::concat("result = ", statement, '\n');
     script::CompileError error;
     const script::Function run(machine.getRootTable(), machine.compile(source, "benchmark", error));
-    const script::Object subject = publish(*unit);
+    const script::Object bound = publish(*unit);
+    const script::Object byHand = publishByHand(*unit);
 
-    for (auto _ : state)
-        run(subject);
-    state.SetItemsProcessed(state.iterations() * kUsesPerRun);
+    bench::timeInTurns(
+        state, kRunsPerTurn, [&] { run(bound); }, [&] { run(byHand); });
 }
 
-BENCHMARK_CAPTURE(use, boundCall, boundTable, "unit.add(1, 2)");
-BENCHMARK_CAPTURE(use, handWrittenCall, handWrittenTable, "unit.add(1, 2)");
-BENCHMARK_CAPTURE(use, boundMethod, boundInstance, "unit.add(1, 2)");
-BENCHMARK_CAPTURE(use, handWrittenMethod, handWrittenInstance, "unit.add(1, 2)");
-BENCHMARK_CAPTURE(use, boundProperty, boundInstance, "unit.Level");
-BENCHMARK_CAPTURE(use, handWrittenProperty, handWrittenInstance, "unit.Level");
+BENCHMARK_CAPTURE(useInTurns, call, boundTable, handWrittenTable, "unit.add(1, 2)")->Iterations(1);
+BENCHMARK_CAPTURE(useInTurns, method, boundInstance, handWrittenInstance, "unit.add(1, 2)")->Iterations(1);
+BENCHMARK_CAPTURE(useInTurns, property, boundInstance, handWrittenInstance, "unit.Level")->Iterations(1);
 
-const bench::Ratio kCall("bound function call", "use/boundCall", "use/handWrittenCall", 1.5);
-const bench::Ratio kMethod("bound method call", "use/boundMethod", "use/handWrittenMethod", 1.5);
-const bench::Ratio kProperty("bound property read", "use/boundProperty", "use/handWrittenProperty", 1.5);
+const bench::InTurns kCall("bound function call", "useInTurns/call", 1.5);
+const bench::InTurns kMethod("bound method call", "useInTurns/method", 1.5);
+const bench::InTurns kProperty("bound property read", "useInTurns/property", 1.5);
 
 } // namespace

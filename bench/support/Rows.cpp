@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <random>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,11 @@ bool s_isSmokeTest = false;
 
 /// How long `timeFastestRound` goes on in each of the interleaved repetitions.
 constexpr std::chrono::milliseconds kWallRoundsTime{50};
+/// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together: long enough for a dozen turns
+/// of a path search, which is what it takes to ride out a neighbour, and for each side's timed calls to take longer
+/// than a round of its own.
+constexpr std::chrono::milliseconds kTurnsRoundTime{400};
+constexpr const char* kTurnsCounter = "ratio";
 
 /// Keeps the best time and the worst counters of every benchmark.
 class Results final : public benchmark::BenchmarkReporter {
@@ -40,6 +46,17 @@ public:
     [[nodiscard]] double getCounter(const std::string& name, const std::string& counter) const
     {
         return find(m_counters, name + ':' + counter);
+    }
+    /// Of the values that the benchmark's rounds reported; the upper one of the middle two.
+    [[nodiscard]] double getMedianCounter(const std::string& name, const std::string& counter) const
+    {
+        const auto found = m_rounds.find(name + ':' + counter);
+        if (found == m_rounds.end())
+            return NAN;
+        std::vector<double> values = found->second;
+        const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+        std::nth_element(values.begin(), middle, values.end());
+        return *middle;
     }
 
 private:
@@ -69,12 +86,15 @@ private:
                                    ? 1 / rate->second.value
                                    : getAccumulatedSeconds(run) / static_cast<double>(run.iterations);
         m_seconds[name] = std::fmin(getSeconds(name), seconds);
-        for (const auto& [counter, figure] : run.counters)
+        for (const auto& [counter, figure] : run.counters) {
             m_counters[name + ':' + counter] = std::fmax(getCounter(name, counter), figure.value);
+            m_rounds[name + ':' + counter].push_back(figure.value);
+        }
     }
 
     Figures m_seconds;
     Figures m_counters;
+    std::map<std::string, std::vector<double>> m_rounds;
 };
 
 struct Row {
@@ -129,6 +149,13 @@ Ratio::Ratio(std::string title, std::string benchmark, std::string baseline, dou
                          }});
 }
 
+InTurns::InTurns(std::string title, std::string benchmark, double goal)
+{
+    getRows().push_back({std::move(title), goal, true, [name = std::move(benchmark)](const Results& results) {
+                             return results.getMedianCounter(name, kTurnsCounter);
+                         }});
+}
+
 Count::Count(std::string title, std::string benchmark, std::string counter, double goal)
 {
     getRows().push_back({std::move(title), goal, false,
@@ -151,6 +178,50 @@ void timeFastestRound(benchmark::State& state, int callsPerRound, const std::fun
             fastest = std::min(fastest, Clock::now() - start);
         } while (!s_isSmokeTest && Clock::now() < end);
         state.SetIterationTime(std::chrono::duration<double>(fastest).count() / calls);
+    }
+}
+
+namespace {
+
+std::chrono::nanoseconds getThreadCpuTime()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+/// Runs one turn and gives the time of its timed calls.
+std::chrono::nanoseconds takeTurn(int calls, const std::function<void()>& side)
+{
+    side();
+    const std::chrono::nanoseconds start = getThreadCpuTime();
+    for (int call = 0; call < calls; ++call)
+        side();
+    return getThreadCpuTime() - start;
+}
+
+} // namespace
+
+void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
+                 const std::function<void()>& baseline)
+{
+    const int calls = s_isSmokeTest ? 1 : callsPerTurn;
+    std::minstd_rand order;
+    for ([[maybe_unused]] const auto round : state) {
+        std::chrono::nanoseconds workTime{};
+        std::chrono::nanoseconds baselineTime{};
+        const std::chrono::nanoseconds end = getThreadCpuTime() + kTurnsRoundTime;
+        do {
+            // Which side goes first changes at random, so that neither always follows the other.
+            if (order() % 2 == 0) {
+                workTime += takeTurn(calls, work);
+                baselineTime += takeTurn(calls, baseline);
+            } else {
+                baselineTime += takeTurn(calls, baseline);
+                workTime += takeTurn(calls, work);
+            }
+        } while (!s_isSmokeTest && getThreadCpuTime() < end);
+        state.counters[kTurnsCounter] = std::chrono::duration<double>(workTime) / baselineTime;
     }
 }
 
