@@ -84,6 +84,20 @@ TEST_F(Calls, LeaveUnrelatedEventsForTheUpdate)
         "at once");
 }
 
+TEST_F(Calls, LeavePromiseJobsUntilAllCommandsThatArrivedTogetherAreDone)
+{
+    // A command's jobs wait for the commands that came with it, even past an event that one of them dispatches, and are
+    // done before the next call.
+    load(R"(<script>var order = []; addEventListener('noted', () => {}); page.note = text => {
+        Promise.resolve().then(() => order.push('job ' + text));
+        dispatchEvent(new Event('noted'));
+        order.push(text);
+    }</script>)");
+    m_page.invokeAsync("note", {"first"});
+    m_page.invoke("note", {"second"});
+    EXPECT_EQ(json("order"), R"(["first","second","job first","job second"])");
+}
+
 TEST_F(Calls, ThatAreAsynchronousRunAfterTheCallThatMadeThem)
 {
     load("<script>var order = []</script>");
