@@ -20,10 +20,20 @@ struct StringRelease {
 };
 using String = std::unique_ptr<OpaqueJSString, StringRelease>;
 
-bool isAssetPage(WebKitWebPage* page)
+/// Whether the main world holds an asset page now. The page's address would not do: it names the next document as soon
+/// as that is asked for, while the one shown still runs and is called. Pages cannot replace `location` nor its members.
+bool holdsAssetDocument(JSContextRef context)
 {
-    const char* address = webkit_web_page_get_uri(page);
-    return address && std::strncmp(address, "asset:", std::strlen("asset:")) == 0;
+    static const String kLocation(JSStringCreateWithUTF8CString("location"));
+    static const String kProtocol(JSStringCreateWithUTF8CString("protocol"));
+    static const String kAssetProtocol(JSStringCreateWithUTF8CString("asset:"));
+    const JSValueRef location =
+        JSObjectGetProperty(context, JSContextGetGlobalObject(context), kLocation.get(), nullptr);
+    if (!location || !JSValueIsObject(context, location))
+        return false;
+    const JSValueRef protocol =
+        JSObjectGetProperty(context, JSValueToObject(context, location, nullptr), kProtocol.get(), nullptr);
+    return protocol && JSValueIsStrictEqual(context, protocol, JSValueMakeString(context, kAssetProtocol.get()));
 }
 
 /// The bridge's `receive` from the page's main world, as Bridge.js defines it before any script of the page; null when
@@ -43,18 +53,17 @@ JSObjectRef findReceive(JSContextRef context, JSObjectRef* bridge)
     return JSObjectIsFunction(context, function) ? function : nullptr;
 }
 
-/// The receipt as the reply's parameter: the empty text when there is no bridge, it throws or it answers no string.
+/// The receipt as the reply's parameter: the empty text when the page is no asset page or has no bridge, or when that
+/// throws or answers no string.
 GVariant* deliver(WebKitWebPage* page, const char* commands)
 {
-    if (!isAssetPage(page))
-        return g_variant_new_string("");
-    // The script engine's own interface is reached only through this getter; the object interface that replaces it
+    // The script engine's own interface is reached only through these getters; the object interface that replaces it
     // would wrap every value in an object of its own.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     JSGlobalContextRef context = webkit_frame_get_javascript_global_context(webkit_web_page_get_main_frame(page));
     G_GNUC_END_IGNORE_DEPRECATIONS
     JSObjectRef bridge = nullptr;
-    JSObjectRef receive = context ? findReceive(context, &bridge) : nullptr;
+    JSObjectRef receive = context && holdsAssetDocument(context) ? findReceive(context, &bridge) : nullptr;
     if (!receive)
         return g_variant_new_string("");
 
