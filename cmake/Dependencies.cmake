@@ -18,6 +18,7 @@ pkg_check_modules(SndFile REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(Squirrel REQUIRED IMPORTED_TARGET squirrel3)
 pkg_check_modules(Stb REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(WebKit REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+pkg_check_modules(WebKitExtension REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xcursor xrandr)
 
 find_library(LODEPNG_LIBRARY lodepng REQUIRED)

@@ -16,10 +16,23 @@ endfunction()
 
 # korvath_module(<name> [PUBLIC <libraries>] [PRIVATE <libraries>])
 #
-# The static library <name>, from every source in and below this folder. The links state the module order.
+# The static library <name>, from every source in and below this folder but those of a folder below with a
+# CMakeLists.txt of its own, which is added too and makes a target of its own. The links state the module order.
 function(korvath_module name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PUBLIC;PRIVATE")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *.cpp *.h)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+    foreach(list IN LISTS lists)
+        cmake_path(GET list PARENT_PATH folder)
+        set(prefix ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+        foreach(source IN LISTS sources)
+            cmake_path(IS_PREFIX prefix ${source} NORMALIZE inside)
+            if(inside)
+                list(REMOVE_ITEM sources ${source})
+            endif()
+        endforeach()
+        add_subdirectory(${folder})
+    endforeach()
     add_library(${name} STATIC ${sources})
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,5 +1,11 @@
+#include "engine/tools/ScopeExit.h"
 #include "tests/browser/BrowserTest.h"
 #include "tests/support/Environment.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kro::browser {
 namespace {
@@ -84,6 +90,20 @@ TEST_F(Calls, LeaveUnrelatedEventsForTheUpdate)
         "at once");
 }
 
+TEST_F(Calls, LeavePromiseJobsUntilAllCommandsThatArrivedTogetherAreDone)
+{
+    // A command's jobs wait for the commands that came with it, even past an event that one of them dispatches, and are
+    // done before the next call.
+    load(R"(<script>var order = []; addEventListener('noted', () => {}); page.note = text => {
+        Promise.resolve().then(() => order.push('job ' + text));
+        dispatchEvent(new Event('noted'));
+        order.push(text);
+    }</script>)");
+    m_page.invokeAsync("note", {"first"});
+    m_page.invoke("note", {"second"});
+    EXPECT_EQ(json("order"), R"(["first","second","job first","job second"])");
+}
+
 TEST_F(Calls, ThatAreAsynchronousRunAfterTheCallThatMadeThem)
 {
     load("<script>var order = []</script>");
@@ -151,6 +171,24 @@ TEST_F(Calls, FindObjectsByIdentityUntilThePageIsReplaced)
     EXPECT_GT(m_page.getRemoteId(), screen.getRemoteId());
     EXPECT_TRUE(screen.invoke("greet", {}).isUndefined());
     EXPECT_EQ(screen.getLastError(), Error::ObjectGone);
+}
+
+TEST_F(Calls, ReachTheShownPageWhileTheNextIsOnItsWay)
+{
+    // A server that takes the request and never answers.
+    const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const tools::ScopeExit closeServer([&] { close(server); });
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(listen(server, 1), 0);
+    ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &size), 0);
+
+    load("");
+    evaluate(tools::concat("setTimeout(() => { location = 'http://127.0.0.1:", ntohs(address.sin_port), "/'; })"));
+    ASSERT_TRUE(updateUntil([&] { return m_view->isLoading(); }));
+    EXPECT_EQ(json("location.protocol"), R"("asset:")");
+    EXPECT_EQ(m_page.getLastError(), Error::None);
 }
 
 TEST_F(Calls, SurviveAHandlerThatReplacesThePageOrDestroysTheView)

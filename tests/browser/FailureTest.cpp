@@ -1,17 +1,21 @@
 #include "tests/browser/BrowserTest.h"
 #include "tests/support/Environment.h"
+#include "tests/support/Process.h"
 #include "tests/support/TempFolder.h"
 
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace kro::browser {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
 
 struct ProcessState {
     std::string name;
@@ -134,6 +138,48 @@ TEST_F(Processes, EndWithAProgramThatIsKilledAndHavePrintedNothing)
     EXPECT_NE(ids.str(), "");
     for (std::string id; ids >> id;)
         EXPECT_TRUE(test::waitUntil([&] { return !inspect(id).isAlive(); }));
+}
+
+using PageModule = BrowserTest;
+
+/// Run in a copy of this program, the test only reports what a call into a page gives and what was logged.
+constexpr const char* kReportVariable = "KORVATH_TEST_MODULE_REPORT";
+
+TEST_F(PageModule, IsFoundBesideTheProgramsFolderWhereverThatGoesOrCallsFailAtOnce)
+{
+    load("");
+    if (getenv(kReportVariable)) {
+        std::cout << "call: " << json("1 + 1") << '\n';
+        for (const std::string& problem : m_log.takeProblems())
+            std::cout << "problem: " << problem << '\n';
+        return;
+    }
+
+    const test::TempFolder folder;
+    const fs::path program = folder.getPath() / "tests/test_browser";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    const auto runCopy = [&] {
+        const fs::path output = folder.getPath() / "output";
+        test::Process copy(
+            {program.string(), tools::concat("--gtest_filter=", test.test_suite_name(), ".", test.name())},
+            {.environment = {{kReportVariable, "1"}}, .outputFile = output});
+        EXPECT_EQ(copy.wait(), 0);
+        return test::readFile(output);
+    };
+
+    const std::string missing = (folder.getPath() / "lib/korvath/libkorvath-page.so").string();
+    const std::string alone = runCopy();
+    EXPECT_THAT(alone, HasSubstr("call: undefined"));
+    EXPECT_THAT(alone, HasSubstr("problem: The module for the pages' processes is missing: \"" + missing + "\""));
+    EXPECT_THAT(alone, HasSubstr("problem: The page's process has not loaded the module"));
+    EXPECT_THAT(alone, Not(HasSubstr("does not respond")));
+
+    fs::copy(test::getBuildFolder() / "lib", folder.getPath() / "lib", fs::copy_options::recursive);
+    const std::string whole = runCopy();
+    EXPECT_THAT(whole, HasSubstr("call: 2"));
+    EXPECT_THAT(whole, Not(HasSubstr("problem:")));
 }
 
 } // namespace

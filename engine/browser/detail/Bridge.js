@@ -9,7 +9,7 @@ function (secret, maxDepth) {
     const kMaxRepeatedValues = 100000;
     const kIdMask = 0x7fffffff;
 
-    const { Array, JSON, Map, Number, Object, Set, String, WeakMap } = window;
+    const { Array, Event, EventTarget, JSON, Map, Number, Object, Set, String, WeakMap } = window;
     const { parse, stringify } = JSON;
 
     if (location.protocol !== 'asset:')
@@ -235,7 +235,7 @@ function (secret, maxDepth) {
         inbox.length = inboxStart = 0;
     }
 
-    function receive(message) {
+    function deliver(message) {
         const [target, commands] = parse(message);
         if (target !== documentNumber)
             return '';
@@ -243,6 +243,25 @@ function (secret, maxDepth) {
         results = [];
         runCommands(commands);
         return `${secret}[${documentNumber},"results",[${results.join()}]]`;
+    }
+
+    // Commands are handed to `receive` from outside any script, and the browser would run promise jobs at the next
+    // event that one of them dispatches, or at some later task. Delivered by a listener, they count as one script: the
+    // jobs run once all are done, before the receipt leaves.
+    const arrivals = new EventTarget();
+    const dispatch = arrivals.dispatchEvent.bind(arrivals);
+    const deliveries = [];
+    arrivals.addEventListener('commands', () => {
+        const delivery = deliveries[deliveries.length - 1];
+        try { delivery.receipt = deliver(delivery.message); } catch {}
+    });
+
+    function receive(message) {
+        const delivery = { message, receipt: '' };
+        deliveries.push(delivery);
+        dispatch(new Event('commands'));
+        deliveries.pop();
+        return delivery.receipt;
     }
 
     // ---- The page's calls

@@ -1,9 +1,11 @@
 #include "engine/browser/detail/Context.h"
 
 #include "engine/browser/DataSource.h"
+#include "engine/browser/extension/Messages.h"
 #include "engine/tools/Log.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kro::browser::detail {
 
@@ -38,12 +40,28 @@ void refuseDownload(WebKitWebContext*, WebKitDownload* download, void*)
     g_signal_connect(download, "decide-destination", G_CALLBACK(cancel), nullptr);
 }
 
+/// Commands reach a page through the module in its process, which lies in a folder beside the program's.
+void addPageModule(WebKitWebContext* context)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    const fs::path folder = (program.parent_path() / extension::kModuleFolder).lexically_normal();
+    if (!fs::exists(folder / extension::kModuleName, error)) {
+        tools::logError("UI", "The module for the pages' processes is missing: \"",
+                        (folder / extension::kModuleName).string(), "\". No page can be called.");
+    }
+    webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+}
+
 } // namespace
 
 Context::Context(const WebPreferences& preferences)
     : m_context(webkit_web_context_new_ephemeral())
     , m_settings(makeSettings(preferences))
 {
+    // Before the first page, which starts the first of the browser's processes.
+    addPageModule(getHandle());
     webkit_web_context_set_cache_model(getHandle(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(getHandle()),
                                                            WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);

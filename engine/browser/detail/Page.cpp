@@ -3,6 +3,7 @@
 #include "engine/browser/WebCore.h"
 #include "engine/browser/detail/Context.h"
 #include "engine/browser/detail/Scripts.h"
+#include "engine/browser/extension/Messages.h"
 #include "engine/tools/Log.h"
 
 namespace kro::browser::detail {
@@ -10,9 +11,6 @@ namespace kro::browser::detail {
 namespace {
 
 constexpr const char* kFrameWorld = "korvath";
-/// The only code that is ever sent to a running page; commands reach it as an argument, `[document, [command...]]`.
-/// One argument, because the browser converts each one on both sides of every call.
-constexpr const char* kReceiveCommands = "return __korvathBridge.receive(message)";
 
 WebKitWebView* makeWebView(const Context& context)
 {
@@ -249,6 +247,8 @@ void Page::onFrameMessage(WebKitJavascriptResult* message)
 
 // ---- The bridge's transport
 
+/// Commands travel as a message to the module in the page's process, which hands them to the bridge's `receive` as a
+/// string and replies with the receipt. So they cross as data, and the page compiles nothing for them.
 void Page::sendCommands(int document, int lastSerial, const std::string& commands)
 {
     struct Delivery {
@@ -256,23 +256,27 @@ void Page::sendCommands(int document, int lastSerial, const std::string& command
         int document;
         int lastSerial;
     };
-    const auto onFinished = [](GObject* webView, GAsyncResult* result, void* data) {
+    const auto onReply = [](GObject* webView, GAsyncResult* result, void* data) {
         const std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(data));
-        const GlibPointer<JSCValue> receipt(
-            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(webView), result, nullptr));
-        if (const auto page = delivery->page.lock())
-            page->m_bridge.onReceipt(delivery->document, delivery->lastSerial, textOf(receipt.get()));
+        GError* error = nullptr;
+        const GlibPointer<WebKitUserMessage> reply(
+            webkit_web_view_send_message_to_page_finish(WEBKIT_WEB_VIEW(webView), result, &error));
+        const GlibPointer<GError, g_error_free> failure(error);
+        const auto page = delivery->page.lock();
+        if (!page)
+            return;
+        if (failure && g_error_matches(failure.get(), WEBKIT_USER_MESSAGE_ERROR, WEBKIT_USER_MESSAGE_UNHANDLED_MESSAGE))
+            tools::logError("UI", "The page's process has not loaded the module for calls into the page.");
+        GVariant* receipt = reply ? webkit_user_message_get_parameters(reply.get()) : nullptr;
+        const bool isText = receipt && g_variant_is_of_type(receipt, G_VARIANT_TYPE_STRING);
+        page->m_bridge.onReceipt(delivery->document, delivery->lastSerial,
+                                 isText ? g_variant_get_string(receipt, nullptr) : "");
     };
 
     const std::string message = tools::concat("[", document, ",", commands, "]");
-    // Made by hand: the variant builder parses a format string for every entry.
-    GVariant* entry = g_variant_new_dict_entry(g_variant_new_string("message"),
-                                               g_variant_new_variant(g_variant_new_string(message.c_str())));
-    const GlibPointer<GVariant, g_variant_unref> arguments(
-        g_variant_ref_sink(g_variant_new_array(G_VARIANT_TYPE("{sv}"), &entry, 1)));
-    webkit_web_view_call_async_javascript_function(m_webView, kReceiveCommands, -1, arguments.get(), nullptr, nullptr,
-                                                   nullptr, onFinished,
-                                                   new Delivery{weak_from_this(), document, lastSerial});
+    webkit_web_view_send_message_to_page(
+        m_webView, webkit_user_message_new(extension::kCommandsMessage, g_variant_new_string(message.c_str())), nullptr,
+        onReply, new Delivery{weak_from_this(), document, lastSerial});
 }
 
 gboolean Page::onScriptDialog(WebKitScriptDialog* dialog)

@@ -11,6 +11,7 @@ GameProcess::GameProcess(Content content, const std::string& homeName) : m_home(
     requireDisplay();
     copy(getBuildFolder() / "data", "");
     copy(getBuildFolder() / "bin/korvath", "../bin/korvath");
+    copy(getBuildFolder() / "lib", "../lib");
     if (content == Content::BareGame)
         writeBareGame(*this);
     writeFile(getUserFolder() / "config.cfg", makeVideoSettings({800, 600, 32, false, false, true}));

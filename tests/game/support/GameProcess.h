@@ -5,8 +5,8 @@
 
 namespace test {
 
-/// The real program as a child process, from a copy of bin/ and data/ and with a home folder of its own. Files that
-/// the test writes replace those of the copy. RealInput.h reaches its window.
+/// The real program as a child process, from a copy of bin/, lib/ and data/ and with a home folder of its own. Files
+/// that the test writes replace those of the copy. RealInput.h reaches its window.
 class GameProcess : public TempInstallation {
 public:
     explicit GameProcess(Content content = Content::BareGame, const std::string& homeName = "home");
