@@ -127,6 +127,24 @@ void Context::makeRoom(std::size_t vertices, std::size_t indices)
         return;
     m_renderer.flush();
     m_renderer.m_pendingContext = this;
+    m_renderer.m_streams->setReadInputs(findReadInputs());
+}
+
+static_assert(kAttributeCount <= 32, "one bit for each attribute");
+
+// Programs are settings too: whoever changes one flushes first, so these are the programs that will draw.
+std::uint32_t Context::findReadInputs() const
+{
+    std::uint32_t attributes = 0;
+    for (const Pass& pass : passes) {
+        if (!pass.program)
+            break;
+        for (std::size_t index = 0; index < kAttributeCount; ++index) {
+            if (pass.program->getLocation(static_cast<Attribute>(index)) != ShaderProgram::kAbsent)
+                attributes |= 1U << index;
+        }
+    }
+    return attributes;
 }
 
 void Context::flush()
