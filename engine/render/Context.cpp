@@ -47,16 +47,29 @@ tools::TIntrusiveSmartPointer<Context> Context::createBlended(std::string name, 
 void Context::addQuad(const Quad& quad, TextureResource* texture)
 {
     const Outline* outline = nullptr;
-    if (quad.outlines && texture && !m_renderer.drawsFullGeometry()) {
+    if (texture) {
+        // Waiting for the loader may flush, so this comes before any room is made.
         texture->ensureOnDevice();
-        outline = findOutline(quad, *texture);
-        if (outline && outline->count == 0)
-            return;
+        if (quad.outlines && !m_renderer.drawsFullGeometry()) {
+            outline = findOutline(quad, *texture);
+            if (outline && outline->count == 0)
+                return;
+        }
     }
     const std::size_t vertices = outline ? outline->count : VertexStreams::kQuadVertices;
-    // Whatever flushes from here on only makes more room.
-    makeRoom(vertices, (vertices - 2) * 3);
-    const std::uint8_t unit = addTexture(texture);
+    const std::size_t indices = (vertices - 2) * 3;
+    makeRoom(vertices, indices);
+    std::uint8_t unit = 0;
+    if (texture) {
+        std::optional<std::uint8_t> found = tryAddTexture(*texture);
+        if (!found) {
+            // The table is full: what is pending is drawn, and this starts the next batch.
+            flush();
+            makeRoom(vertices, indices);
+            found = tryAddTexture(*texture);
+        }
+        unit = *found;
+    }
     if (outline)
         m_renderer.m_streams->writeOutlined(quad, *outline, unit);
     else
@@ -125,8 +138,31 @@ void Context::makeRoom(std::size_t vertices, std::size_t indices)
 {
     if (m_renderer.m_pendingContext == this && m_renderer.m_streams->hasRoomFor(vertices, indices)) [[likely]]
         return;
+    startBatch();
+}
+
+void Context::startBatch()
+{
     m_renderer.flush();
     m_renderer.m_pendingContext = this;
+    m_renderer.m_streams->setReadInputs(findReadInputs());
+}
+
+static_assert(kAttributeCount <= 32, "one bit for each attribute");
+
+// Programs are settings too: whoever changes one flushes first, so these are the programs that will draw.
+std::uint32_t Context::findReadInputs() const
+{
+    std::uint32_t attributes = 0;
+    for (const Pass& pass : passes) {
+        if (!pass.program)
+            break;
+        for (std::size_t index = 0; index < kAttributeCount; ++index) {
+            if (pass.program->getLocation(static_cast<Attribute>(index)) != ShaderProgram::kAbsent)
+                attributes |= 1U << index;
+        }
+    }
+    return attributes;
 }
 
 void Context::flush()

@@ -145,6 +145,10 @@ private:
 
     /// Makes the streams this context's and sees to it that they can take that much more.
     void makeRoom(std::size_t vertices, std::size_t indices);
+    /// Draws what is pending and makes the streams this context's.
+    void startBatch();
+    /// One bit for each Attribute that a pass's program reads.
+    [[nodiscard]] std::uint32_t findReadInputs() const;
     [[nodiscard]] std::optional<std::uint8_t> tryAddTexture(TextureResource& texture);
     /// What of the quad to draw: null for the whole quad.
     [[nodiscard]] const Outline* findOutline(const Quad& quad, const TextureResource& texture) const;

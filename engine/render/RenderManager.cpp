@@ -1,6 +1,7 @@
 #include "engine/render/RenderManager.h"
 
 #include "engine/platform/IPlatform.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderResource.h"
@@ -19,6 +20,10 @@ namespace kro::render {
 namespace {
 
 constexpr std::string_view kLogTag = "Renderer";
+/// A software rasteriser takes the memory for a frame's bins from the heap and frees it once the frame is drawn:
+/// about 10 MiB for 40,000 small triangles. Handed back to the system, it would be faulted in page by page in the next
+/// frame, which costs the drawing thread more than binning the triangles does.
+constexpr std::size_t kKeptFreeHeapBytes = std::size_t{64} << 20;
 
 std::string toText(const GLubyte* text)
 {
@@ -44,6 +49,7 @@ void registerResourceTypes(resource::ResourceManager& resources)
 
 RenderManager::RenderManager()
 {
+    platform::os::keepFreedHeapMemory(kKeptFreeHeapBytes);
     queryDeviceInfo();
     registerResourceTypes(resource::ResourceManager::instance());
     m_streams = VertexStreams::allocate();

@@ -1,6 +1,7 @@
 #include "engine/render/RenderQueue.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
@@ -17,6 +18,15 @@ std::uint64_t makeDepthKey(const RenderNode& node)
     constexpr std::uint32_t kSignBit = 0x80000000;
     constexpr int kArgumentBits = 32;
     return std::uint64_t{static_cast<std::uint32_t>(node.depth) ^ kSignBit} << kArgumentBits | node.argument;
+}
+
+/// Starts reading every cache line that the bytes reach into.
+void prefetchLines(const void* start, std::size_t bytes)
+{
+    constexpr std::uintptr_t kLineBytes = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLineBytes - 1);
+    for (std::uintptr_t line = first; line < reinterpret_cast<std::uintptr_t>(start) + bytes; line += kLineBytes)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 std::uint64_t toKey(const void* identity)
@@ -81,17 +91,13 @@ void RenderQueue::sort()
     }
 }
 
-// A stable radix sort, a byte of the key at a time from the lowest, so that ties keep the order of their sequence
-// numbers. Bytes that all keys share, as they mostly do, cost no pass.
+// A stable radix sort from the lowest digit up, so that ties keep the order of their sequence numbers. The keys are
+// counted from the highest, which comes first, and only across the bits in which they differ: a layer's depths mostly
+// span a few hundred pixels and its arguments are all 0, which takes one pass of 11 bits.
 void RenderQueue::sortByDepthKey()
 {
-    constexpr int kDigitBits = 8;
+    constexpr int kDigitBits = 11;
     constexpr std::size_t kDigitValues = std::size_t{1} << kDigitBits;
-    constexpr int kDigits = std::numeric_limits<std::uint64_t>::digits / kDigitBits;
-    // The higher key comes first, as the lower inverted one does.
-    const auto getDigit = [](const Entry& entry, int digit) {
-        return static_cast<std::size_t>(~entry.depthKey >> (digit * kDigitBits)) & (kDigitValues - 1);
-    };
 
     m_sortedEntries.resize(m_entries.size());
     if (std::exchange(m_isOutOfPushOrder, false)) {
@@ -100,42 +106,58 @@ void RenderQueue::sortByDepthKey()
         m_entries.swap(m_sortedEntries);
     }
 
-    std::array<std::array<std::uint32_t, kDigitValues>, kDigits> counts{};
+    std::uint64_t highest = 0;
+    std::uint64_t lowest = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t anyBits = 0;
+    std::uint64_t allBits = std::numeric_limits<std::uint64_t>::max();
     for (const Entry& entry : m_entries) {
-        for (int digit = 0; digit < kDigits; ++digit)
-            ++counts[digit][getDigit(entry, digit)];
+        highest = std::max(highest, entry.depthKey);
+        lowest = std::min(lowest, entry.depthKey);
+        anyBits |= entry.depthKey;
+        allBits &= entry.depthKey;
     }
-    for (int digit = 0; digit < kDigits; ++digit) {
-        std::array<std::uint32_t, kDigitValues>& starts = counts[digit];
-        if (starts[getDigit(m_entries.front(), digit)] == m_entries.size())
-            continue;
+    if (highest == lowest)
+        return;
+    // Below the lowest bit in which two keys differ, every key and the highest are alike, so the distances are 0 there.
+    const int firstBit = std::countr_zero(anyBits ^ allBits);
+    const int endBit = std::bit_width(highest - lowest);
+
+    std::array<std::uint32_t, kDigitValues> starts{};
+    for (int shift = firstBit; shift < endBit; shift += kDigitBits) {
+        const auto getDigit = [highest, shift](const Entry& entry) {
+            return static_cast<std::size_t>((highest - entry.depthKey) >> shift) & (kDigitValues - 1);
+        };
+        starts.fill(0);
+        for (const Entry& entry : m_entries)
+            ++starts[getDigit(entry)];
         std::uint32_t start = 0;
         for (std::uint32_t& count : starts)
             count = std::exchange(start, start + count);
         for (const Entry& entry : m_entries)
-            m_sortedEntries[starts[getDigit(entry, digit)]++] = entry;
+            m_sortedEntries[starts[getDigit(entry)]++] = entry;
         m_entries.swap(m_sortedEntries);
     }
 }
 
 // Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their vertices. So
-// the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer reads.
+// the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer reads. Neither a node
+// nor its user need start a cache line, so each is fetched by every line that it reaches into.
 const RenderNode* RenderQueue::fetch(std::size_t index) const
 {
     constexpr std::size_t kLookAhead = 6;
-    constexpr std::size_t kCacheLineBytes = 64;
+    // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
+    constexpr std::size_t kUserBytes = 128;
     const std::size_t size = m_entries.size();
 
     if (index + 3 * kLookAhead < size)
         m_entries[index + 3 * kLookAhead].node.getId().prefetch();
-    if (index + 2 * kLookAhead < size)
-        __builtin_prefetch(m_entries[index + 2 * kLookAhead].node.get());
+    if (index + 2 * kLookAhead < size) {
+        if (const RenderNode* later = m_entries[index + 2 * kLookAhead].node.get())
+            prefetchLines(later, sizeof(RenderNode));
+    }
     if (index + kLookAhead < size) {
-        if (const RenderNode* soon = m_entries[index + kLookAhead].node.get()) {
-            __builtin_prefetch(&soon->textures);
-            __builtin_prefetch(soon->user);
-            __builtin_prefetch(static_cast<const std::byte*>(soon->user) + kCacheLineBytes);
-        }
+        if (const RenderNode* soon = m_entries[index + kLookAhead].node.get())
+            prefetchLines(soon->user, kUserBytes);
     }
     return index < size ? m_entries[index].node.get() : nullptr;
 }

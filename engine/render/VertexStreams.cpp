@@ -46,11 +46,11 @@ void VertexStreams::writeQuad(const Quad& quad, std::uint8_t textureUnit)
     std::ranges::transform(quad.corners, &m_positions[first], [](vec2f at) { return Float3{at.x, at.y, 0}; });
     std::ranges::copy(Quad::makeCorners(rect.left, rect.right, rect.bottom, rect.top), &m_textureCoords[first]);
     std::ranges::copy(std::array{quad.topColor, quad.bottomColor, quad.bottomColor, quad.topColor}, &m_colors[first]);
-    std::fill_n(&m_highlights[first], kQuadVertices, quad.highlight);
-    std::fill_n(&m_factors[first], kQuadVertices, quad.highlightFactor);
-    std::fill_n(&m_saturations[first], kQuadVertices, quad.saturation);
-    std::fill_n(&m_levels[first], kQuadVertices, quad.level);
-    std::fill_n(&m_textureUnits[first], kQuadVertices, textureUnit);
+    fillRead(Attribute::VertexColor1, m_highlights, first, kQuadVertices, quad.highlight);
+    fillRead(Attribute::Factor, m_factors, first, kQuadVertices, quad.highlightFactor);
+    fillRead(Attribute::Saturation0, m_saturations, first, kQuadVertices, quad.saturation);
+    fillRead(Attribute::Level, m_levels, first, kQuadVertices, quad.level);
+    fillRead(Attribute::Texture0, m_textureUnits, first, kQuadVertices, textureUnit);
     advance(kQuadVertices, kQuadIndices);
 }
 
@@ -73,11 +73,11 @@ void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std:
         m_colors[first + i] =
             quad.topColor == quad.bottomColor ? quad.topColor : mix(quad.topColor, quad.bottomColor, down);
     }
-    std::fill_n(&m_highlights[first], count, quad.highlight);
-    std::fill_n(&m_factors[first], count, quad.highlightFactor);
-    std::fill_n(&m_saturations[first], count, quad.saturation);
-    std::fill_n(&m_levels[first], count, quad.level);
-    std::fill_n(&m_textureUnits[first], count, textureUnit);
+    fillRead(Attribute::VertexColor1, m_highlights, first, count, quad.highlight);
+    fillRead(Attribute::Factor, m_factors, first, count, quad.highlightFactor);
+    fillRead(Attribute::Saturation0, m_saturations, first, count, quad.saturation);
+    fillRead(Attribute::Level, m_levels, first, count, quad.level);
+    fillRead(Attribute::Texture0, m_textureUnits, first, count, textureUnit);
     const std::size_t indices = (count - 2) * 3;
     std::ranges::transform(std::span(outline.triangles).first(indices), m_indices.data() + m_indexCount,
                            [first](std::uint8_t corner) { return static_cast<std::uint16_t>(first + corner); });

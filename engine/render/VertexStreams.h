@@ -2,6 +2,7 @@
 
 #include "engine/render/Quad.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -29,6 +30,10 @@ public:
         return m_vertexCount + vertices < kMaxVertices && m_indexCount + indices <= kMaxIndices;
     }
 
+    /// Lets writers of quads leave out the streams that the shaders of the geometry to come do not read: one bit for
+    /// each Attribute. Such streams keep whatever they held.
+    void setReadInputs(std::uint32_t attributes) { m_readInputs = attributes; }
+
     void writeQuad(const Quad& quad, std::uint8_t textureUnit);
     /// The part of the quad inside the outline, as a fan of triangles that interpolates as the quad does.
     void writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit);
@@ -51,6 +56,18 @@ private:
 
     VertexStreams() = default;
 
+    [[nodiscard]] bool isRead(Attribute attribute) const
+    {
+        return (m_readInputs >> static_cast<int>(attribute) & 1) != 0;
+    }
+    /// What quads write besides positions, texture coordinates and colours, for those that the shaders read.
+    template <class Element>
+    void fillRead(Attribute attribute, Stream<Element>& stream, std::size_t first, std::size_t count, Element value)
+    {
+        if (isRead(attribute))
+            std::fill_n(&stream[first], count, value);
+    }
+
     /// Ends a piece of geometry whose vertices were just written; `indices` count from its first vertex.
     void advance(std::size_t vertices, std::span<const std::uint16_t> indices);
 
@@ -58,6 +75,7 @@ private:
     std::size_t m_indexCount = 0;
     /// Rotations are 0 from here on, which spares quads from writing them.
     std::size_t m_rotatedCount = 0;
+    std::uint32_t m_readInputs = ~std::uint32_t{0};
 
     std::array<std::uint16_t, kMaxIndices> m_indices;
     Stream<Float3> m_positions;

@@ -55,7 +55,7 @@ void Brush::onLastRelease()
     m_textureInUse.reset();
 }
 
-const render::Outlines* Brush::findOutlines(std::size_t frame) const
+const render::Outlines* Brush::findOutlinesAnew(std::size_t frame) const
 {
     const render::CoverageMask* coverage = m_texture ? m_texture->getCoverage() : nullptr;
     if (!coverage || frame >= m_record.parts.size())

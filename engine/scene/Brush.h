@@ -79,7 +79,14 @@ public:
 
     /// What of a frame can show at all, once the sheet texture is on the graphics card; null before that, and when it
     /// is not known. Found once for every picture the texture receives.
-    [[nodiscard]] const render::Outlines* findOutlines(std::size_t frame) const;
+    [[nodiscard]] const render::Outlines* findOutlines(std::size_t frame) const
+    {
+        // Every sprite of the brush asks in every frame; they are found anew only when the texture's pixels change.
+        if (m_outlineRevision != 0 && frame < m_outlines.size() && m_texture->getCoverage() &&
+            m_outlineRevision == m_texture->getCoverageRevision()) [[likely]]
+            return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
+        return findOutlinesAnew(frame);
+    }
 
     /// Holds every frame and the anchor.
     [[nodiscard]] const Rect& getBounds() const { return m_bounds; }
@@ -105,6 +112,8 @@ public:
     void onLastRelease() override;
 
 private:
+    [[nodiscard]] const render::Outlines* findOutlinesAnew(std::size_t frame) const;
+
     BrushRecord m_record;
     Rect m_bounds{};
     render::TextureResource* m_texture;

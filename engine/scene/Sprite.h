@@ -155,6 +155,8 @@ private:
     [[nodiscard]] color advanceFade();
     void fadeAlpha(std::uint8_t alpha, std::uint32_t milliseconds, bool hide);
 
+    // A queue reaches its sprites in the order of depth, all over memory: what drawing reads comes first and lies
+    // together with the start of the node, in as few cache lines as can be.
     SpriteFlags m_flags{SpriteFlag::Visible, SpriteFlag::Animated};
     BrushHandle m_brush;
     entity::IEntity* m_owner;
@@ -173,9 +175,11 @@ private:
     float m_saturation = 1;
     float m_saturationFactor = 1;
     float m_levelFade = 0;
+    std::uint32_t m_frame = 0;
     std::int8_t m_levelOffset = 0;
 
-    std::uint32_t m_frame = 0;
+    render::RenderNode m_node;
+
     std::uint32_t m_loopPauseMs = 0;
     /// Lies ahead during the pause between two loops.
     std::int64_t m_frameStartMs = 0;
@@ -183,8 +187,6 @@ private:
     color m_fadeTarget{0, 0, 0, 0};
     float m_fadeSeconds = 0;
     float m_fadeStartSeconds = 0;
-
-    render::RenderNode m_node;
 };
 
 } // namespace kro::scene

@@ -79,32 +79,48 @@ TEST_F(RenderQueueTest, DrawsHigherDepthThenHigherArgumentFirstAndKeepsTiesInOrd
     EXPECT_THAT(m_order, ElementsAre(0, 1, 2, 3, 4, 5));
 }
 
-// A layer this full is sorted by counting keys rather than comparing them; the order must be the same.
+// A layer this full is sorted by counting keys rather than comparing them, over only the bits in which the keys
+// differ; the order must be the same.
 TEST_F(RenderQueueTest, SortsAFullLayerAsAFewNodesAndAfterSortingByMaterial)
 {
     constexpr int kNodes = 3000;
-    const std::array<std::int32_t, 7> depths{INT32_MAX, 300, 1, 0, -1, -300, INT32_MIN};
-    for (int number = 0; number < kNodes; ++number) {
-        add(depths[number * 5 % depths.size()], number % 3 == 0 ? m_other.get() : m_context.get(),
-            number % 4 == 0 ? UINT32_MAX : number % 2);
-    }
+    struct Layer {
+        std::vector<std::int32_t> depths;
+        std::uint32_t (*argument)(int number);
+    };
+    const std::array<Layer, 4> layers{{
+        {{INT32_MAX, 300, 1, 0, -1, -300, INT32_MIN}, [](int n) { return n % 4 == 0 ? UINT32_MAX : n % 2U; }},
+        // Sprites on the screen: a few hundred pixels about 0, which one digit holds.
+        {{-340, -339, -1, 0, 1, 2, 339, 340}, [](int) { return 0U; }},
+        // One bit more than a digit.
+        {{0, 1, 2047, 2048, 4095}, [](int) { return 0U; }},
+        // Only the lowest bit of the arguments tells them apart.
+        {{7}, [](int n) { return n % 2U; }},
+    }};
     std::vector<int> expected(kNodes);
-    std::iota(expected.begin(), expected.end(), 0);
-    std::ranges::stable_sort(expected, std::ranges::greater{}, [this](int number) {
-        const RenderNode& node = m_items[number].node;
-        return std::pair{node.depth, node.argument};
-    });
+    for (const auto& [depths, argument] : layers) {
+        m_items.clear();
+        for (int number = 0; number < kNodes; ++number) {
+            add(depths[number * 5 % depths.size()], number % 3 == 0 ? m_other.get() : m_context.get(),
+                argument(number));
+        }
+        std::iota(expected.begin(), expected.end(), 0);
+        std::ranges::stable_sort(expected, std::ranges::greater{}, [this](int number) {
+            const RenderNode& node = m_items[number].node;
+            return std::pair{node.depth, node.argument};
+        });
 
-    drawAll();
-    EXPECT_EQ(m_order, expected);
+        drawAll();
+        EXPECT_EQ(m_order, expected) << "depths from " << depths.front();
 
-    // Without a clear in between, the second sort starts from the material order.
-    m_queue.setSortMode(SortMode::Context);
-    drawAll();
-    m_order.clear();
-    m_queue.setSortMode(SortMode::Depth);
-    getRenderer().renderQueue(m_queue);
-    EXPECT_EQ(m_order, expected);
+        // Without a clear in between, the second sort starts from the material order.
+        m_queue.setSortMode(SortMode::Context);
+        drawAll();
+        m_order.clear();
+        m_queue.setSortMode(SortMode::Depth);
+        getRenderer().renderQueue(m_queue);
+        EXPECT_EQ(m_order, expected) << "depths from " << depths.front() << ", after the material order";
+    }
 }
 
 TEST_F(RenderQueueTest, MergesOnlyNeighboursOfOneContext)

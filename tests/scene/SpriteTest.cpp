@@ -179,6 +179,43 @@ TEST_F(SpriteTest, DarkensBelowTheCamerasLevelAndPassesItsLooksOn)
     EXPECT_THAT(pixelAt(show(sprite), 0, 0), isColor({38, 38, 166, 255}));
 }
 
+// A batch writes only what its shaders read; one whose shaders read more must not find what an earlier one left.
+TEST_F(SpriteTest, WritesItsLooksAfterABatchWhoseShadersReadFewer)
+{
+    write("plain.vs", R"(
+        uniform vec3 u_scale;
+        in vec4 a_vertexColor0;
+        out vec4 v_tint;
+        void main()
+        {
+            gl_Position = vec4(a_position.xyz * u_scale, 1.0);
+            v_tint = a_vertexColor0 / 255.0;
+        })");
+    write("plain.fs", "in vec4 v_tint; void main() { gl_FragColor = v_tint; }");
+    const auto plainContext = render::Context::createBlended("Plain", "plain.vs", "plain.fs", 1);
+    getRenderer().addContext(plainContext);
+    Sprite plain;
+    plain.setBrush(addBrush("plain", Image({4, 4}, kWhite), 1, {.materialKey = plainContext->getKey()}));
+
+    entity::Plane owner;
+    Sprite& lit = owner.getSprite();
+    lit.setBrush(addBrush("lit", kRed));
+    lit.setFlags(SpriteFlag::IgnoreLevel);
+    lit.setHighlightFactor(0.5F);
+    lit.setHighlight(kGreen);
+    const color green = pixelAt(show(lit), 0, 0);
+    lit.setHighlight(kBlue);
+    const color blue = pixelAt(show(lit), 0, 0);
+    ASSERT_NE(green, blue);
+
+    lit.setHighlight(kGreen);
+    plain.render(m_queue, {60, 60}, 2);
+    lit.render(m_queue, {0, 0}, 1);
+    const Image picture = drawQueue();
+    EXPECT_THAT(pixelAt(picture, 60, 60), isColor(kWhite));
+    EXPECT_THAT(pixelAt(picture, 0, 0), isColor(green));
+}
+
 TEST_F(SpriteTest, DrawsNothingWithoutBrushFramesMaterialOrVisibility)
 {
     const auto isShown = [this] { return countPixels(show(m_sprite), kClear) != 256 * 256; };
