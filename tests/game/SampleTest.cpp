@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -208,9 +209,29 @@ private:
     std::size_t m_position = 0;
 };
 
+/// When a screen does not come, what the game logged last tells why.
+class LogOnFailure {
+public:
+    explicit LogOnFailure(const test::GameProcess& game) : m_game(game) {}
+    LogOnFailure(const LogOnFailure&) = delete;
+    LogOnFailure& operator=(const LogOnFailure&) = delete;
+    ~LogOnFailure()
+    {
+        constexpr std::size_t kShownBytes = 4000;
+        if (!testing::Test::HasFailure())
+            return;
+        const std::string log = m_game.readLog();
+        std::cerr << "The game's log ends: " << log.substr(log.size() - std::min(log.size(), kShownBytes)) << '\n';
+    }
+
+private:
+    const test::GameProcess& m_game;
+};
+
 TEST(Sample, PlaysFromTheTitleThroughATurnOfASkirmishAndBack)
 {
     test::GameProcess game(test::Content::Sample);
+    const LogOnFailure tellOnFailure(game);
     LogReader log(game);
     game.start();
     log.waitFor("Showing TitleScreen.");
