@@ -63,6 +63,21 @@ std::size_t countDifferences(const Image& first, const Image& second)
     return differences;
 }
 
+std::optional<std::uint64_t> countFragments(const std::function<void()>& draw)
+{
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
+        return std::nullopt;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+    draw();
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 fragments = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+    glDeleteQueries(1, &query);
+    return fragments;
+}
+
 class OutlineTest : public test::DrawingTest {
 protected:
     TextureResource* m_texture =
@@ -87,6 +102,26 @@ protected:
         const Image trimmed = capture([&] { m_context->addQuad(quad, texture); });
         EXPECT_GT(countDifferences(whole, capture([] {})), 20U) << "hardly anything drawn";
         return countDifferences(whole, trimmed);
+    }
+
+    /// Draws the quad within each set of outlines and expects the first to shade fewer fragments than the second, or
+    /// as many. Judges nothing where the driver counts no fragments.
+    void expectShadesFewer(Quad quad, TextureResource* texture, const Outlines& trimmed, const Outlines& reference,
+                           bool fewer)
+    {
+        const auto shade = [&](const Outlines& drawn) {
+            quad.outlines = &drawn;
+            return countFragments([&] { capture([&] { m_context->addQuad(quad, texture); }); });
+        };
+        const std::optional<std::uint64_t> trimmedCount = shade(trimmed);
+        const std::optional<std::uint64_t> referenceCount = shade(reference);
+        if (!trimmedCount)
+            return;
+        if (fewer) {
+            EXPECT_LT(*trimmedCount, *referenceCount);
+        } else {
+            EXPECT_EQ(*trimmedCount, *referenceCount);
+        }
     }
 
     Outlines m_outlines;
@@ -303,21 +338,6 @@ float getArea(const Outline& outline)
     return std::abs(twice) / 2;
 }
 
-std::optional<std::uint64_t> countFragments(const std::function<void()>& draw)
-{
-    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"))
-        return std::nullopt;
-    GLuint query = 0;
-    glGenQueries(1, &query);
-    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
-    draw();
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
-    GLuint64 fragments = 0;
-    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
-    glDeleteQueries(1, &query);
-    return fragments;
-}
-
 TEST_F(OutlineTest, RoundsOffALargeRoundPictureDrawnMagnified)
 {
     TextureResource* cloud = addTexture("cloud.png", makeCloud(), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
@@ -357,19 +377,7 @@ TEST_F(OutlineTest, RoundsOffALargeRoundPictureDrawnMagnified)
             std::swap(quad.textureRect.left, quad.textureRect.right);
         EXPECT_EQ(compareDrawings(quad, cloud, outlines), 0U);
 
-        const auto shade = [&](const Outlines& drawn) {
-            quad.outlines = &drawn;
-            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
-        };
-        const std::optional<std::uint64_t> rounded = shade(outlines);
-        const std::optional<std::uint64_t> octagonal = shade(octagons);
-        if (!rounded)
-            continue;
-        if (example.isMagnified) {
-            EXPECT_LT(*rounded, *octagonal);
-        } else {
-            EXPECT_EQ(*rounded, *octagonal);
-        }
+        expectShadesFewer(quad, cloud, outlines, octagons, example.isMagnified);
     }
 }
 
@@ -455,19 +463,7 @@ TEST_F(OutlineTest, FaintDrawLeavesOutTheTexelsTooFaintToShow)
 
         Outlines unringed = outlines;
         unringed.faint.fill(unringed.magnified);
-        const auto shade = [&](const Outlines& drawn) {
-            quad.outlines = &drawn;
-            return countFragments([&] { capture([&] { m_context->addQuad(quad, cloud); }); });
-        };
-        const std::optional<std::uint64_t> fragments = shade(outlines);
-        const std::optional<std::uint64_t> whole = shade(unringed);
-        if (!fragments)
-            continue;
-        if (example.leavesOutTheRing) {
-            EXPECT_LT(*fragments, *whole);
-        } else {
-            EXPECT_EQ(*fragments, *whole);
-        }
+        expectShadesFewer(quad, cloud, outlines, unringed, example.leavesOutTheRing);
     }
 }
 
