@@ -101,20 +101,43 @@ void RenderQueue::sortByDepthKey()
     const int endBit = std::bit_width(highest - lowest);
 
     std::array<std::uint32_t, kDigitValues> starts{};
-    for (int shift = firstBit; shift < endBit; shift += kDigitBits) {
-        const auto getDigit = [highest, shift](const Entry& entry) {
-            return static_cast<std::size_t>((highest - entry.depthKey) >> shift) & (kDigitValues - 1);
-        };
+    const auto countDigits = [&starts](auto& from, auto& to, auto getDigit) {
         starts.fill(0);
-        for (const Entry& entry : m_entries)
-            ++starts[getDigit(entry)];
+        for (const auto& item : from)
+            ++starts[getDigit(item)];
         std::uint32_t start = 0;
         for (std::uint32_t& count : starts)
             count = std::exchange(start, start + count);
-        for (const Entry& entry : m_entries)
-            m_sortedEntries[starts[getDigit(entry)]++] = entry;
-        m_entries.swap(m_sortedEntries);
+        for (const auto& item : from)
+            to[starts[getDigit(item)]++] = item;
+        from.swap(to);
+    };
+
+    // Each move of a pass writes to a random place and waits for its cache line. So where the distances fit 32 bits,
+    // as they nearly always do, the passes move eight bytes, a distance and the place of its entry, instead of the
+    // entry's 24; the entries then move once, each read from its place and written in order.
+    constexpr int kPlaceBits = 32;
+    if (endBit - firstBit > kPlaceBits) {
+        for (int shift = firstBit; shift < endBit; shift += kDigitBits) {
+            countDigits(m_entries, m_sortedEntries, [highest, shift](const Entry& entry) {
+                return static_cast<std::size_t>((highest - entry.depthKey) >> shift) & (kDigitValues - 1);
+            });
+        }
+        return;
     }
+    m_places.resize(m_entries.size());
+    m_sortedPlaces.resize(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_places[i] = (highest - m_entries[i].depthKey) >> firstBit << kPlaceBits | i;
+    for (int shift = kPlaceBits; shift < kPlaceBits + endBit - firstBit; shift += kDigitBits) {
+        countDigits(m_places, m_sortedPlaces, [shift](std::uint64_t place) {
+            return static_cast<std::size_t>(place >> shift) & (kDigitValues - 1);
+        });
+    }
+    constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        m_sortedEntries[i] = m_entries[m_places[i] & kPlaceMask];
+    m_entries.swap(m_sortedEntries);
 }
 
 } // namespace kro::render

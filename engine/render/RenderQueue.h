@@ -123,6 +123,9 @@ private:
     std::vector<Entry> m_entries;
     /// Where the depth sort moves the entries to, kept for the next frame.
     std::vector<Entry> m_sortedEntries;
+    /// The depth sort's distances from the highest key, each with the place of its entry; kept for the next frame.
+    std::vector<std::uint64_t> m_places;
+    std::vector<std::uint64_t> m_sortedPlaces;
     /// Sorting by material has moved ties out of the order of their sequence numbers.
     bool m_isOutOfPushOrder = false;
     SortMode m_sortMode = SortMode::Depth;
