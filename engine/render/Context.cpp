@@ -44,7 +44,7 @@ tools::TIntrusiveSmartPointer<Context> Context::createBlended(std::string name, 
     return context;
 }
 
-void Context::addQuad(const Quad& quad, TextureResource* texture)
+void Context::addQuadAnyway(const Quad& quad, TextureResource* texture)
 {
     const Outline* outline = nullptr;
     if (texture) {
@@ -210,10 +210,8 @@ bool Context::mergeTextures(const TextureList& textures)
 
 std::optional<std::uint8_t> Context::tryAddTexture(TextureResource& texture)
 {
-    for (std::uint8_t unit = 0; unit < m_textureCount; ++unit) {
-        if (m_textures[unit] == &texture)
-            return unit;
-    }
+    if (const std::optional<std::uint8_t> unit = findTexture(texture))
+        return unit;
     if (m_textureCount == m_textures.size())
         return std::nullopt;
     m_textures[m_textureCount] = &texture;

@@ -2,7 +2,10 @@
 
 #include "engine/render/ICamera.h"
 #include "engine/render/Quad.h"
+#include "engine/render/RenderManager.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureResource.h"
+#include "engine/render/VertexStreams.h"
 #include "engine/tools/IntrusiveSmartPointer.h"
 
 #include <glm/vec3.hpp>
@@ -14,10 +17,7 @@
 
 namespace kro::render {
 
-class RenderManager;
 class RenderTarget;
-class TextureResource;
-class VertexStreams;
 struct Outline;
 
 enum class BlendMode : std::uint8_t {
@@ -75,7 +75,19 @@ public:
 
     /// A texture that is not on the graphics card yet is loaded at once. With the quad's outlines, only the part of
     /// the quad that can show anything is drawn.
-    void addQuad(const Quad& quad, TextureResource* texture);
+    [[gnu::always_inline]] void addQuad(const Quad& quad, TextureResource* texture)
+    {
+        // A whole quad of a texture that the pending batch already binds, as most sprites of a layer are.
+        if (texture && !quad.outlines && texture->getGlName() != 0 && m_renderer.m_pendingContext == this &&
+            m_renderer.m_streams->hasRoomFor(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size()))
+            [[likely]] {
+            if (const std::optional<std::uint8_t> unit = findTexture(*texture)) [[likely]] {
+                m_renderer.m_streams->writeQuad(quad, *unit);
+                return;
+            }
+        }
+        addQuadAnyway(quad, texture);
+    }
     /// Untextured triangles of one colour; `indices` count from the first corner. One shape must fit the streams.
     void addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot = {});
     /// Draws what is pending and empties the texture table. Only a render queue draws the second pass.
@@ -149,6 +161,27 @@ private:
     void startBatch();
     /// One bit for each Attribute that a pass's program reads.
     [[nodiscard]] std::uint32_t findReadInputs() const;
+    void addQuadAnyway(const Quad& quad, TextureResource* texture);
+    /// Its unit in the table, if it has one.
+    [[nodiscard]] std::optional<std::uint8_t> findTexture(const TextureResource& texture) const
+    {
+        for (std::uint8_t unit = 0; unit < m_textureCount; ++unit) {
+            if (m_textures[unit] == &texture)
+                return unit;
+        }
+        return std::nullopt;
+    }
+    /// Whether the pending batch binds all of them already.
+    [[nodiscard]] bool holdsTextures(const TextureList& textures) const
+    {
+        for (const TextureResource* texture : textures) {
+            if (!texture)
+                return true;
+            if (!findTexture(*texture))
+                return false;
+        }
+        return true;
+    }
     [[nodiscard]] std::optional<std::uint8_t> tryAddTexture(TextureResource& texture);
     /// What of the quad to draw: null for the whole quad.
     [[nodiscard]] const Outline* findOutline(const Quad& quad, const TextureResource& texture) const;

@@ -214,7 +214,10 @@ void RenderManager::renderQueue(RenderQueue& queue)
             context.setCamera(queue.getCamera());
             batchContext = &context;
         }
-        if (!context.mergeTextures(node->textures) || !m_streams->hasRoomFor(node->vertexCount, 0)) {
+        // Most nodes join the pending batch with textures that it binds already.
+        const bool joins = &context == m_pendingContext && m_streams->hasRoomFor(node->vertexCount, 0) &&
+                           context.holdsTextures(node->textures);
+        if (!joins && (!context.mergeTextures(node->textures) || !m_streams->hasRoomFor(node->vertexCount, 0))) {
             flush();
             context.mergeTextures(node->textures);
         }

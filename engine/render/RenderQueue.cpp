@@ -12,23 +12,6 @@ constexpr std::size_t kInitialCapacity = 300;
 /// From here on, counting keys beats comparing them.
 constexpr std::size_t kFewestForCountingSort = 256;
 
-/// Depth and argument as one number that orders as the pair does.
-std::uint64_t makeDepthKey(const RenderNode& node)
-{
-    constexpr std::uint32_t kSignBit = 0x80000000;
-    constexpr int kArgumentBits = 32;
-    return std::uint64_t{static_cast<std::uint32_t>(node.depth) ^ kSignBit} << kArgumentBits | node.argument;
-}
-
-/// Starts reading every cache line that the bytes reach into.
-void prefetchLines(const void* start, std::size_t bytes)
-{
-    constexpr std::uintptr_t kLineBytes = 64;
-    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLineBytes - 1);
-    for (std::uintptr_t line = first; line < reinterpret_cast<std::uintptr_t>(start) + bytes; line += kLineBytes)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 std::uint64_t toKey(const void* identity)
 {
     return reinterpret_cast<std::uintptr_t>(identity);
@@ -51,11 +34,6 @@ std::array<std::uint64_t, 3> makeMaterialKeys(const RenderNode* node, SortMode m
 RenderQueue::RenderQueue()
 {
     m_entries.reserve(kInitialCapacity);
-}
-
-void RenderQueue::push(RenderNode& node)
-{
-    m_entries.push_back({makeDepthKey(node), static_cast<std::uint32_t>(m_entries.size()), &node});
 }
 
 void RenderQueue::clear()
@@ -123,43 +101,43 @@ void RenderQueue::sortByDepthKey()
     const int endBit = std::bit_width(highest - lowest);
 
     std::array<std::uint32_t, kDigitValues> starts{};
-    for (int shift = firstBit; shift < endBit; shift += kDigitBits) {
-        const auto getDigit = [highest, shift](const Entry& entry) {
-            return static_cast<std::size_t>((highest - entry.depthKey) >> shift) & (kDigitValues - 1);
-        };
+    const auto countDigits = [&starts](auto& from, auto& to, auto getDigit) {
         starts.fill(0);
-        for (const Entry& entry : m_entries)
-            ++starts[getDigit(entry)];
+        for (const auto& item : from)
+            ++starts[getDigit(item)];
         std::uint32_t start = 0;
         for (std::uint32_t& count : starts)
             count = std::exchange(start, start + count);
-        for (const Entry& entry : m_entries)
-            m_sortedEntries[starts[getDigit(entry)]++] = entry;
-        m_entries.swap(m_sortedEntries);
-    }
-}
+        for (const auto& item : from)
+            to[starts[getDigit(item)]++] = item;
+        from.swap(to);
+    };
 
-// Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their vertices. So
-// the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer reads. Neither a node
-// nor its user need start a cache line, so each is fetched by every line that it reaches into.
-const RenderNode* RenderQueue::fetch(std::size_t index) const
-{
-    constexpr std::size_t kLookAhead = 6;
-    // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
-    constexpr std::size_t kUserBytes = 128;
-    const std::size_t size = m_entries.size();
-
-    if (index + 3 * kLookAhead < size)
-        m_entries[index + 3 * kLookAhead].node.getId().prefetch();
-    if (index + 2 * kLookAhead < size) {
-        if (const RenderNode* later = m_entries[index + 2 * kLookAhead].node.get())
-            prefetchLines(later, sizeof(RenderNode));
+    // Each move of a pass writes to a random place and waits for its cache line. So where the distances fit 32 bits,
+    // as they nearly always do, the passes move eight bytes, a distance and the place of its entry, instead of the
+    // entry's 24; the entries then move once, each read from its place and written in order.
+    constexpr int kPlaceBits = 32;
+    if (endBit - firstBit > kPlaceBits) {
+        for (int shift = firstBit; shift < endBit; shift += kDigitBits) {
+            countDigits(m_entries, m_sortedEntries, [highest, shift](const Entry& entry) {
+                return static_cast<std::size_t>((highest - entry.depthKey) >> shift) & (kDigitValues - 1);
+            });
+        }
+        return;
     }
-    if (index + kLookAhead < size) {
-        if (const RenderNode* soon = m_entries[index + kLookAhead].node.get())
-            prefetchLines(soon->user, kUserBytes);
+    m_places.resize(m_entries.size());
+    m_sortedPlaces.resize(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_places[i] = (highest - m_entries[i].depthKey) >> firstBit << kPlaceBits | i;
+    for (int shift = kPlaceBits; shift < kPlaceBits + endBit - firstBit; shift += kDigitBits) {
+        countDigits(m_places, m_sortedPlaces, [shift](std::uint64_t place) {
+            return static_cast<std::size_t>(place >> shift) & (kDigitValues - 1);
+        });
     }
-    return index < size ? m_entries[index].node.get() : nullptr;
+    constexpr std::uint64_t kPlaceMask = (std::uint64_t{1} << kPlaceBits) - 1;
+    for (std::size_t i = 0; i < m_places.size(); ++i)
+        m_sortedEntries[i] = m_entries[m_places[i] & kPlaceMask];
+    m_entries.swap(m_sortedEntries);
 }
 
 } // namespace kro::render

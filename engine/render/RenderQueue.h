@@ -31,6 +31,14 @@ struct RenderNode : tools::Trackable {
     Context::TextureList textures{};
 };
 
+/// Depth and argument as one number that orders as the pair does.
+[[nodiscard]] inline std::uint64_t makeDepthKey(const RenderNode& node)
+{
+    constexpr std::uint32_t kSignBit = 0x80000000;
+    constexpr int kArgumentBits = 32;
+    return std::uint64_t{static_cast<std::uint32_t>(node.depth) ^ kSignBit} << kArgumentBits | node.argument;
+}
+
 /// What is compared, in which order. Nodes that compare equal keep the order in which they were pushed.
 enum class SortMode : std::uint8_t {
     None,
@@ -50,7 +58,10 @@ public:
     RenderQueue();
 
     /// Depth and argument must be set by now.
-    void push(RenderNode& node);
+    void push(RenderNode& node)
+    {
+        m_entries.push_back({makeDepthKey(node), static_cast<std::uint32_t>(m_entries.size()), &node});
+    }
     void clear();
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
     [[nodiscard]] std::size_t getSize() const { return m_entries.size(); }
@@ -69,15 +80,52 @@ private:
         tools::WeakRef<RenderNode> node;
     };
 
+    /// Starts reading every cache line that the bytes reach into.
+    static void prefetchLines(const void* start, std::size_t bytes)
+    {
+        constexpr std::uintptr_t kLineBytes = 64;
+        const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLineBytes - 1);
+        for (std::uintptr_t line = first; line < reinterpret_cast<std::uintptr_t>(start) + bytes; line += kLineBytes)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+
     void sort();
     /// The same order as comparing depth keys, in time linear in the number of nodes.
     void sortByDepthKey();
     /// Null for a node that is gone. Meant for a walk from the first to the last.
-    [[nodiscard]] const RenderNode* fetch(std::size_t index) const;
+    [[nodiscard]] const RenderNode* fetch(std::size_t index) const
+    {
+        // Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their
+        // vertices. So the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer
+        // reads. Neither a node nor its user need start a cache line, so each is fetched by every line that it
+        // reaches into.
+        constexpr std::size_t kLookAhead = 6;
+        // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
+        constexpr std::size_t kUserBytes = 128;
+        // What the walk reads of a node: all up to its textures, and of them the first and the null after it, as
+        // most nodes have one. A line more would mostly hold textures that nobody reads.
+        constexpr std::size_t kNodeBytesRead = 64;
+        const std::size_t size = m_entries.size();
+
+        if (index + 3 * kLookAhead < size)
+            m_entries[index + 3 * kLookAhead].node.getId().prefetch();
+        if (index + 2 * kLookAhead < size) {
+            if (const RenderNode* later = m_entries[index + 2 * kLookAhead].node.get())
+                prefetchLines(later, kNodeBytesRead);
+        }
+        if (index + kLookAhead < size) {
+            if (const RenderNode* soon = m_entries[index + kLookAhead].node.get())
+                prefetchLines(soon->user, kUserBytes);
+        }
+        return index < size ? m_entries[index].node.get() : nullptr;
+    }
 
     std::vector<Entry> m_entries;
     /// Where the depth sort moves the entries to, kept for the next frame.
     std::vector<Entry> m_sortedEntries;
+    /// The depth sort's distances from the highest key, each with the place of its entry; kept for the next frame.
+    std::vector<std::uint64_t> m_places;
+    std::vector<std::uint64_t> m_sortedPlaces;
     /// Sorting by material has moved ties out of the order of their sequence numbers.
     bool m_isOutOfPushOrder = false;
     SortMode m_sortMode = SortMode::Depth;

@@ -37,23 +37,6 @@ VertexStreams::~VertexStreams()
     tools::logInfo("Renderer", "Deallocated Renderbuffer.");
 }
 
-void VertexStreams::writeQuad(const Quad& quad, std::uint8_t textureUnit)
-{
-    assert(hasRoomFor(kQuadVertices, kQuadIndices.size()));
-    const std::size_t first = m_vertexCount;
-    const TextureRect& rect = quad.textureRect;
-
-    std::ranges::transform(quad.corners, &m_positions[first], [](vec2f at) { return Float3{at.x, at.y, 0}; });
-    std::ranges::copy(Quad::makeCorners(rect.left, rect.right, rect.bottom, rect.top), &m_textureCoords[first]);
-    std::ranges::copy(std::array{quad.topColor, quad.bottomColor, quad.bottomColor, quad.topColor}, &m_colors[first]);
-    fillRead(Attribute::VertexColor1, m_highlights, first, kQuadVertices, quad.highlight);
-    fillRead(Attribute::Factor, m_factors, first, kQuadVertices, quad.highlightFactor);
-    fillRead(Attribute::Saturation0, m_saturations, first, kQuadVertices, quad.saturation);
-    fillRead(Attribute::Level, m_levels, first, kQuadVertices, quad.level);
-    fillRead(Attribute::Texture0, m_textureUnits, first, kQuadVertices, textureUnit);
-    advance(kQuadVertices, kQuadIndices);
-}
-
 void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit)
 {
     const std::size_t count = outline.count;

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "engine/render/Quad.h"
+#include "engine/render/ShaderProgram.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 
 namespace kro::render {
 
-enum class Attribute : std::uint8_t;
 struct Outline;
 
 /// The one batch of geometry that waits to be drawn. Only a Context writes here, after it has made room.
@@ -34,7 +37,28 @@ public:
     /// each Attribute. Such streams keep whatever they held.
     void setReadInputs(std::uint32_t attributes) { m_readInputs = attributes; }
 
-    void writeQuad(const Quad& quad, std::uint8_t textureUnit);
+    /// Inline, since a layer of sprites writes tens of thousands of quads a frame and little else: so the caller's quad
+    /// stays in registers, where storing it and reading it back whole would wait for each store.
+    [[gnu::always_inline]] void writeQuad(const Quad& quad, std::uint8_t textureUnit)
+    {
+        assert(hasRoomFor(kQuadVertices, kQuadIndices.size()));
+        const std::size_t first = m_vertexCount;
+        const TextureRect& rect = quad.textureRect;
+
+        for (std::size_t i = 0; i < kQuadVertices; ++i)
+            m_positions[first + i] = Float3{quad.corners[i].x, quad.corners[i].y, 0};
+        m_textureCoords[first] = {rect.left, rect.top};
+        m_textureCoords[first + 1] = {rect.left, rect.bottom};
+        m_textureCoords[first + 2] = {rect.right, rect.bottom};
+        m_textureCoords[first + 3] = {rect.right, rect.top};
+        m_colors[first] = m_colors[first + 3] = quad.topColor;
+        m_colors[first + 1] = m_colors[first + 2] = quad.bottomColor;
+        // Rarely read all together, so one test spares the sprites' usual shaders the other five.
+        if ((m_readInputs & kQuadExtras) != 0) [[unlikely]]
+            writeQuadExtras(quad, textureUnit, first);
+        writeQuadIndices(first);
+        m_vertexCount += kQuadVertices;
+    }
     /// The part of the quad inside the outline, as a fan of triangles that interpolates as the quad does.
     void writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit);
     void writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot);
@@ -66,6 +90,41 @@ private:
     {
         if (isRead(attribute))
             std::fill_n(&stream[first], count, value);
+    }
+
+    static constexpr std::uint32_t kQuadExtras =
+        1U << static_cast<int>(Attribute::VertexColor1) | 1U << static_cast<int>(Attribute::Factor) |
+        1U << static_cast<int>(Attribute::Saturation0) | 1U << static_cast<int>(Attribute::Level) |
+        1U << static_cast<int>(Attribute::Texture0);
+
+    void writeQuadExtras(const Quad& quad, std::uint8_t textureUnit, std::size_t first)
+    {
+        fillRead(Attribute::VertexColor1, m_highlights, first, kQuadVertices, quad.highlight);
+        fillRead(Attribute::Factor, m_factors, first, kQuadVertices, quad.highlightFactor);
+        fillRead(Attribute::Saturation0, m_saturations, first, kQuadVertices, quad.saturation);
+        fillRead(Attribute::Level, m_levels, first, kQuadVertices, quad.level);
+        fillRead(Attribute::Texture0, m_textureUnits, first, kQuadVertices, textureUnit);
+    }
+
+    /// The six indices of a quad as one store of eight bytes and one of four: each 16-bit lane adds `first`.
+    void writeQuadIndices(std::size_t first)
+    {
+        constexpr auto pack = [](std::size_t from, std::size_t count) {
+            std::uint64_t lanes = 0;
+            for (std::size_t i = 0; i < count; ++i)
+                lanes |= std::uint64_t{kQuadIndices[from + i]} << (16 * i);
+            return lanes;
+        };
+        static_assert(std::endian::native == std::endian::little, "the first index in the lowest lane");
+        constexpr std::uint64_t kLow = pack(0, 4);
+        constexpr auto kHigh = static_cast<std::uint32_t>(pack(4, 2));
+        // No lane carries into the next: first + 3 stays below kMaxVertices.
+        const std::uint64_t low = kLow + first * 0x0001000100010001;
+        const auto high = static_cast<std::uint32_t>(kHigh + first * 0x00010001);
+        std::uint16_t* const at = m_indices.data() + m_indexCount;
+        std::memcpy(at, &low, sizeof(low));
+        std::memcpy(at + 4, &high, sizeof(high));
+        m_indexCount += kQuadIndices.size();
     }
 
     /// Ends a piece of geometry whose vertices were just written; `indices` count from its first vertex.

@@ -27,17 +27,14 @@ float getNowSeconds()
 
 } // namespace
 
-Sprite::Sprite(entity::IEntity* owner) : m_owner(owner)
-{
-    m_node.vertexCount = render::VertexStreams::kQuadVertices;
-    m_node.setWriter<&Sprite::writeVertices>(*this);
-}
-
 void Sprite::setBrush(Brush* brush)
 {
     const bool isNew = brush && brush != getBrush();
     // The new reference comes first, so a sheet that both brushes share stays loaded.
     m_brush = brush;
+    // A brush keeps its context and texture for life, so a queued node needs them only from here.
+    m_node.context = brush ? brush->getContext() : nullptr;
+    m_node.textures.front() = brush ? brush->getTexture() : nullptr;
     play();
     if (!hasFlag(SpriteFlag::Animated) || !brush || brush->getFrameCount() < 2)
         stop();

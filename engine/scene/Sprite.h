@@ -148,7 +148,7 @@ private:
     void writeVertices(render::Context& context);
     void writeSimpleVertices(render::Context& context) const;
     /// `stretch` scales each axis, and mirrors it when negative.
-    [[nodiscard]] render::Quad makeQuad(vec2f base, vec2f stretch) const;
+    [[nodiscard, gnu::always_inline]] render::Quad makeQuad(vec2f base, vec2f stretch) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;
     [[nodiscard]] std::int8_t getLevel() const;
     /// The colour of the running fade, which ends here when its time is up.

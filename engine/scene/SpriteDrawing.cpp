@@ -17,13 +17,44 @@ color darken(color tint, float brightness)
 
 } // namespace
 
+// Here, so that the node's writer calls the sprite's without a call between.
+Sprite::Sprite(entity::IEntity* owner) : m_owner(owner)
+{
+    m_node.vertexCount = render::VertexStreams::kQuadVertices;
+    m_node.setWriter<&Sprite::writeVertices>(*this);
+}
+
+inline render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
+{
+    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
+
+    // The sprite's own axes in the world.
+    vec2f right(stretch.x, 0);
+    vec2f up(0, stretch.y);
+    if (m_rotation != 0) {
+        const float angle = tools::toRadians(m_rotation);
+        const vec2f direction(std::cos(angle), std::sin(angle));
+        right = direction * stretch.x;
+        up = vec2f(-direction.y, direction.x) * stretch.y;
+    }
+
+    // Corner by corner rather than in a loop over the stored quad, so that they stay in registers.
+    const auto place = [&](float x, float y) { return base + right * x + up * y; };
+    render::Quad quad{
+        {place(box.minX, box.maxY), place(box.minX, box.minY), place(box.maxX, box.minY), place(box.maxX, box.maxY)},
+        textureRect};
+    quad.outlines = m_brush->findOutlines(m_frame);
+    quad.saturation = m_saturation * m_saturationFactor;
+    return quad;
+}
+
 void Sprite::render(render::RenderQueue& queue, vec2f position, std::int32_t depth)
 {
     if (!prepareDrawing(position))
         return;
+    // The node has the brush's context and texture from setBrush: writing them here again would dirty a cache line
+    // of every sprite in every frame.
     m_node.depth = depth;
-    m_node.context = m_brush->getContext();
-    m_node.textures.front() = m_brush->getTexture();
     queue.push(m_node);
 }
 
@@ -77,28 +108,6 @@ void Sprite::writeSimpleVertices(render::Context& context) const
     render::Quad quad = makeQuad(m_position, vec2f(m_scale));
     quad.topColor = quad.bottomColor = m_color;
     context.addQuad(quad, m_brush->getTexture());
-}
-
-render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
-{
-    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
-
-    // The sprite's own axes in the world.
-    vec2f right(stretch.x, 0);
-    vec2f up(0, stretch.y);
-    if (m_rotation != 0) {
-        const float angle = tools::toRadians(m_rotation);
-        const vec2f direction(std::cos(angle), std::sin(angle));
-        right = direction * stretch.x;
-        up = vec2f(-direction.y, direction.x) * stretch.y;
-    }
-
-    render::Quad quad{render::Quad::makeCorners(box.minX, box.maxX, box.minY, box.maxY), textureRect};
-    quad.outlines = m_brush->findOutlines(m_frame);
-    for (vec2f& corner : quad.corners)
-        corner = base + right * corner.x + up * corner.y;
-    quad.saturation = m_saturation * m_saturationFactor;
-    return quad;
 }
 
 bool Sprite::isMirrored(const render::ICamera* camera) const

@@ -88,7 +88,7 @@ TEST_F(RenderQueueTest, SortsAFullLayerAsAFewNodesAndAfterSortingByMaterial)
         std::vector<std::int32_t> depths;
         std::uint32_t (*argument)(int number);
     };
-    const std::array<Layer, 4> layers{{
+    const std::array<Layer, 5> layers{{
         {{INT32_MAX, 300, 1, 0, -1, -300, INT32_MIN}, [](int n) { return n % 4 == 0 ? UINT32_MAX : n % 2U; }},
         // Sprites on the screen: a few hundred pixels about 0, which one digit holds.
         {{-340, -339, -1, 0, 1, 2, 339, 340}, [](int) { return 0U; }},
@@ -96,6 +96,8 @@ TEST_F(RenderQueueTest, SortsAFullLayerAsAFewNodesAndAfterSortingByMaterial)
         {{0, 1, 2047, 2048, 4095}, [](int) { return 0U; }},
         // Only the lowest bit of the arguments tells them apart.
         {{7}, [](int n) { return n % 2U; }},
+        // Distances of all 32 bits, the widest that are sorted by their places alone.
+        {{-5}, [](int n) { return n % 3 == 0 ? UINT32_MAX : n % 5U; }},
     }};
     std::vector<int> expected(kNodes);
     for (const auto& [depths, argument] : layers) {
