@@ -1,4 +1,5 @@
 #include "engine/browser/detail/Json.h"
+#include "engine/browser/detail/Wire.h"
 #include "tests/browser/BrowserTest.h"
 
 namespace kro::browser {
@@ -94,6 +95,31 @@ TEST(Json, RefusesMalformedText)
     for (const std::string& text : {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s,
                                     "1e999"s, std::string(100000, '[') + std::string(100000, ']')})
         EXPECT_TRUE(detail::parseJson(text).isUndefined()) << text.substr(0, 50);
+}
+
+TEST(Json, KeepsEachArrayToItsOwnElements)
+{
+    // Enough elements waiting at once to outgrow what the parser sets aside for them.
+    std::string wide = "[";
+    std::string wideTagged = R"(["a")";
+    for (int i = 0; i < 40; ++i) {
+        wide += std::to_string(i) + ",";
+        wideTagged += "," + std::to_string(i);
+    }
+    wide += R"([40,[41,"x"],42],43])";
+    wideTagged += R"(,["a",40,["a",41,"x"],42],43])";
+
+    const std::pair<std::string, std::string> kCases[] = {
+        {"[]", R"(["a"])"},
+        {"[[],[[]],[]]", R"(["a",["a"],["a",["a"]],["a"]])"},
+        {R"([1,[2,[3,"x"],4],[],[5],true])", R"(["a",1,["a",2,["a",3,"x"],4],["a"],["a",5],true])"},
+        {wide, wideTagged},
+    };
+    for (const auto& [text, expected] : kCases) {
+        std::string printed;
+        detail::appendValue(printed, detail::parseJson(text));
+        EXPECT_EQ(printed, expected) << text;
+    }
 }
 
 } // namespace

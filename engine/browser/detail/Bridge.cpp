@@ -101,17 +101,28 @@ JSValue Bridge::parseMessage(std::string_view text) const
     return isFromBridge(text) ? parseJson(text.substr(m_secret.size())) : JSValue();
 }
 
+std::shared_ptr<const Lease> Bridge::readLease(FieldReader& fields)
+{
+    const int number = fields.nextInteger();
+    if (number != 0)
+        return std::make_shared<const Lease>(m_self, m_document->number, number);
+    // Most values hold no object of the page, and all of those share one lease that needs no release.
+    if (!m_document->emptyLease)
+        m_document->emptyLease = std::make_shared<const Lease>(m_self, m_document->number, 0);
+    return m_document->emptyLease;
+}
+
 JSValue Bridge::readValue(FieldReader& fields)
 {
-    const auto lease = std::make_shared<const Lease>(m_self, m_document->number, fields.nextInteger());
+    const auto lease = readLease(fields);
     return decodeValue(fields.next(), lease, m_highestId);
 }
 
 MethodCall Bridge::readCall(FieldReader& fields, bool hasResult)
 {
     MethodCall call{static_cast<RemoteId>(fields.nextInteger()), std::string(fields.nextString()), {}, hasResult};
-    if (const JSValue arguments = readValue(fields); arguments.isArray())
-        call.arguments = arguments.asArray();
+    const auto lease = readLease(fields);
+    call.arguments = decodeElements(fields.next(), lease, m_highestId);
     return call;
 }
 

@@ -129,6 +129,7 @@ private:
         std::optional<Question> question;
         int postCount = 0;
         std::string blockingUrl;
+        std::shared_ptr<const Lease> emptyLease; ///< Made by the first value without objects.
         Stopwatch silence;
         bool hung = false;
         bool callerRunning = false;
@@ -140,6 +141,7 @@ private:
     JSValue parseMessage(std::string_view text) const;
     [[nodiscard]] bool isCurrent(int document) const { return m_document && m_document->number == document; }
     void connect();
+    std::shared_ptr<const Lease> readLease(FieldReader& fields);
     JSValue readValue(FieldReader& fields);
     MethodCall readCall(FieldReader& fields, bool hasResult);
     void readResults(const JSValue& results);

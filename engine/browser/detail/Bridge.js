@@ -27,6 +27,7 @@ function (secret, maxDepth) {
     if (!greeting)
         return;
     const [documentNumber, firstId, globalDeclarations] = parse(greeting);
+    const messageHead = `${secret}[${documentNumber},`;
 
     // ---- Values
 
@@ -42,14 +43,19 @@ function (secret, maxDepth) {
         return ids.get(object);
     }
 
+    // A finite number, a boolean and null read in JSON as they print; only a string needs the serialiser.
     function encodeScalar(value) {
         if (typeof value === 'bigint')
             value = Number(value);
-        if (typeof value === 'number' && !Number.isFinite(value))
-            return `["n","${value}"]`;
-        if (value === null || typeof value === 'number' || typeof value === 'string' || typeof value === 'boolean')
+        switch (typeof value) {
+        case 'number':
+            return Number.isFinite(value) ? `${value}` : `["n","${value}"]`;
+        case 'string':
             return stringify(value);
-        return '["u"]';
+        case 'boolean':
+            return value ? 'true' : 'false';
+        }
+        return value === null ? 'null' : '["u"]';
     }
 
     function isBuiltIn(prototype) {
@@ -168,7 +174,7 @@ function (secret, maxDepth) {
     let postCount = 0;
 
     function post(kind, fields = 'null') {
-        channel.postMessage(`${secret}[${documentNumber},"${kind}",${fields}]`);
+        channel.postMessage(`${messageHead}"${kind}",${fields}]`);
         ++postCount;
     }
 
@@ -242,7 +248,7 @@ function (secret, maxDepth) {
         // The last results were kept until now: a promise job may call the program before they have left.
         results = [];
         runCommands(commands);
-        return `${secret}[${documentNumber},"results",[${results.join()}]]`;
+        return `${messageHead}"results",[${results.join()}]]`;
     }
 
     // Commands are handed to `receive` from outside any script, and the browser would run promise jobs at the next
@@ -280,27 +286,28 @@ function (secret, maxDepth) {
             afterScript(reportFinished);
         isCalling = true;
         const call = ++lastCall;
-        let kind = 'call';
-        fields = `${commandDepth > 0},${fields}`;
+        let question = `${messageHead}"call",${call},${postCount},${commandDepth > 0},${fields}]`;
         for (;;) {
-            const answer = ask(`${secret}[${documentNumber},"${kind}",${call},${postCount},${fields}]`);
+            const answer = ask(question);
             if (!answer)
                 return undefined;
             const [verb, data] = parse(answer);
             if (verb === 'return')
                 return decode(data);
             runCommands(data);
-            kind = 'resume';
-            fields = `[${results.join()}]`;
+            question = `${messageHead}"resume",${call},${postCount},[${results.join()}]]`;
             results = [];
         }
     }
 
+    // What names the method in each call is written once.
     function makeGlobal([, id, methods]) {
-        return Object.fromEntries(methods.map(([method, hasResult]) => [method, (...args) => {
-            const fields = `${id},${stringify(method)},${encodeArguments(args)}`;
-            return hasResult ? callAndWait(fields) : post('notify', fields);
-        }]));
+        return Object.fromEntries(methods.map(([method, hasResult]) => {
+            const target = `${id},${stringify(method)},`;
+            const call = hasResult ? (...args) => callAndWait(target + encodeArguments(args))
+                                   : (...args) => post('notify', target + encodeArguments(args));
+            return [method, call];
+        }));
     }
 
     // ---- Set-up of a window

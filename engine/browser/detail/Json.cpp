@@ -1,5 +1,7 @@
 #include "engine/browser/detail/Json.h"
 
+#include "engine/tools/ScopeExit.h"
+
 #include <glib.h>
 
 #include <charconv>
@@ -14,6 +16,8 @@ namespace {
 constexpr int kMaxJsonDepth = kMaxValueDepth + 8;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr int kHexadecimal = 16;
+/// Enough for the fields of a message and a few values.
+constexpr std::size_t kTypicalElements = 32;
 
 void appendUtf8(std::string& out, char32_t character)
 {
@@ -24,7 +28,7 @@ void appendUtf8(std::string& out, char32_t character)
 /// Reads what `JSON.stringify` writes: no blanks, and `\u` only for control characters and lone surrogates.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_rest(text) {}
+    explicit Parser(std::string_view text) : m_rest(text) { m_elements.reserve(kTypicalElements); }
 
     JSValue parse()
     {
@@ -56,17 +60,23 @@ private:
         return readNumber();
     }
 
+    /// Gathers the elements on a stack that all arrays of the text share, so that each array is allocated once, at its
+    /// final size.
     JSValue readArray(int depth)
     {
-        JSArray elements;
         if (skip("]"))
-            return elements;
+            return JSArray();
+        const std::size_t first = m_elements.size();
+        const tools::ScopeExit drop([&] { m_elements.resize(first); });
         do {
-            elements.push_back(readValue(depth));
-            if (elements.back().isUndefined())
+            m_elements.push_back(readValue(depth));
+            if (m_elements.back().isUndefined())
                 return {};
         } while (skip(","));
-        return skip("]") ? JSValue(std::move(elements)) : JSValue();
+        if (!skip("]"))
+            return {};
+        const auto begin = m_elements.begin() + static_cast<std::ptrdiff_t>(first);
+        return JSArray(std::make_move_iterator(begin), std::make_move_iterator(m_elements.end()));
     }
 
     JSValue readNumber()
@@ -120,6 +130,7 @@ private:
     }
 
     std::string_view m_rest;
+    std::vector<JSValue> m_elements;
 };
 
 void appendAscii(std::string& out, char character)

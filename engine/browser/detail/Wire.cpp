@@ -132,8 +132,16 @@ JSValue decodeValue(const JSValue& data, const std::shared_ptr<const Lease>& lea
         return nonFiniteNumber(fields.nextString());
     if (tag != "a")
         return {};
+    return decodeElements(data, lease, highestId);
+}
+
+JSArray decodeElements(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId)
+{
+    FieldReader fields(data);
+    if (fields.nextString() != "a")
+        return {};
     JSArray elements;
-    elements.reserve(data.asArray().size());
+    elements.reserve(data.asArray().size() - 1);
     while (!fields.atEnd())
         elements.push_back(decodeValue(fields.next(), lease, highestId));
     return elements;

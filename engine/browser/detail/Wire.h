@@ -18,5 +18,7 @@ void appendArray(std::string& out, const JSArray& elements);
 
 /// Turns parsed JSON into the value that it stands for, and raises `highestId` to the ids that it meets.
 JSValue decodeValue(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId);
+/// The elements of what stands for an array, as `decodeValue` gives them; none for anything else.
+JSArray decodeElements(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId);
 
 } // namespace kro::browser::detail
