@@ -29,6 +29,21 @@ constexpr std::array<vec2f, 12> kSideNormals{{
     {2, -1}, // sixteen
 }};
 constexpr std::size_t kDiagonalNormals = 4;
+constexpr unsigned kAllSides = (1U << kSideNormals.size()) - 1;
+
+constexpr unsigned bit(std::size_t side)
+{
+    return 1U << side;
+}
+
+/// The ways to cut each corner of a box, by the side normals above: not at all, along the diagonal, along either of
+/// its neighbours, or by all three. The last holds every side that the others use.
+constexpr std::array<std::array<unsigned, 8>, kDiagonalNormals> kCornerCuts{{
+    {0, bit(0), bit(4), bit(0) | bit(4), bit(5), bit(0) | bit(5), bit(4) | bit(5), bit(0) | bit(4) | bit(5)},
+    {0, bit(1), bit(8), bit(1) | bit(8), bit(9), bit(1) | bit(9), bit(8) | bit(9), bit(1) | bit(8) | bit(9)},
+    {0, bit(2), bit(10), bit(2) | bit(10), bit(11), bit(2) | bit(11), bit(10) | bit(11), bit(2) | bit(10) | bit(11)},
+    {0, bit(3), bit(6), bit(3) | bit(6), bit(7), bit(3) | bit(7), bit(6) | bit(7), bit(3) | bit(6) | bit(7)},
+}};
 
 /// How far the covered texels reach along the axes and each side normal.
 struct Extent {
@@ -206,11 +221,13 @@ Polygon makeBox(vec2f low, vec2f high)
     return box;
 }
 
-/// Cuts the box by the first `sides` side normals, each moved out by the reach: in a direction that is not an axis
-/// the reach counts along both axes.
-Polygon cutCorners(Polygon polygon, const Extent& extent, float reach, std::size_t sides)
+/// Cuts the box by the side normals whose bits are set, each moved out by the reach: in a direction that is not an
+/// axis the reach counts along both axes.
+Polygon cutCorners(Polygon polygon, const Extent& extent, float reach, unsigned sides)
 {
-    for (std::size_t i = 0; i < sides; ++i) {
+    for (std::size_t i = 0; i < kSideNormals.size(); ++i) {
+        if ((sides & (1U << i)) == 0)
+            continue;
         const vec2f normal = kSideNormals[i];
         polygon.clip(normal, extent.maxAlong[i] + reach * (std::abs(normal.x) + std::abs(normal.y)));
     }
@@ -240,21 +257,43 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
     // can save the short sides that the rectangle cuts off a polygon's tips, and the inner edges they need.
     float bestCost = 0;
     Outline best = toOutline(makeBox(low, high), textureSize, areaWeight, bestCost);
-    const auto consider = [&](vec2f boxLow, vec2f boxHigh, std::size_t sides) {
+    const auto consider = [&](vec2f boxLow, vec2f boxHigh, unsigned sides) {
         float cost = 0;
         const Outline candidate =
             toOutline(cutCorners(makeBox(boxLow, boxHigh), extent, reach, sides), textureSize, areaWeight, cost);
         if (cost < bestCost) {
             best = candidate;
             bestCost = cost;
+            return true;
+        }
+        return false;
+    };
+    // A picture may fill some corners of its box and leave others clear, or round off one corner and not another:
+    // each corner is cut on its own, as far as its cut saves more than its edges cost.
+    const auto search = [&](vec2f boxLow, vec2f boxHigh) {
+        unsigned bestSides = 0;
+        for (unsigned sides = 1; sides < (1U << kDiagonalNormals); ++sides) {
+            if (consider(boxLow, boxHigh, sides))
+                bestSides = sides;
+        }
+        if (consider(boxLow, boxHigh, kAllSides))
+            bestSides = kAllSides;
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (std::size_t corner = 0; corner < kCornerCuts.size(); ++corner) {
+                for (const unsigned cut : kCornerCuts[corner]) {
+                    const unsigned sides = (bestSides & ~kCornerCuts[corner].back()) | cut;
+                    if (sides != bestSides && consider(boxLow, boxHigh, sides)) {
+                        bestSides = sides;
+                        improved = true;
+                    }
+                }
+            }
         }
     };
-    const bool spills = spilledLow != low || spilledHigh != high;
-    for (const std::size_t sides : {kDiagonalNormals, kSideNormals.size()}) {
-        consider(low, high, sides);
-        if (spills)
-            consider(spilledLow, spilledHigh, sides);
-    }
+    search(low, high);
+    if (spilledLow != low || spilledHigh != high)
+        search(spilledLow, spilledHigh);
     return best;
 }
 
