@@ -57,7 +57,7 @@ void Context::addQuadAnyway(const Quad& quad, TextureResource* texture)
         }
     }
     const std::size_t vertices = outline ? outline->count : VertexStreams::kQuadVertices;
-    const std::size_t indices = (vertices - 2) * 3;
+    const std::size_t indices = outline ? outline->triangleCount * std::size_t{3} : VertexStreams::kQuadIndices.size();
     makeRoom(vertices, indices);
     std::uint8_t unit = 0;
     if (texture) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace kro::render {
 namespace {
@@ -29,6 +30,21 @@ constexpr std::array<vec2f, 12> kSideNormals{{
     {2, -1}, // sixteen
 }};
 constexpr std::size_t kDiagonalNormals = 4;
+constexpr unsigned kAllSides = (1U << kSideNormals.size()) - 1;
+
+constexpr unsigned bit(std::size_t side)
+{
+    return 1U << side;
+}
+
+/// The ways to cut each corner of a box, by the side normals above: not at all, along the diagonal, along either of
+/// its neighbours, or by all three. The last holds every side that the others use.
+constexpr std::array<std::array<unsigned, 8>, kDiagonalNormals> kCornerCuts{{
+    {0, bit(0), bit(4), bit(0) | bit(4), bit(5), bit(0) | bit(5), bit(4) | bit(5), bit(0) | bit(4) | bit(5)},
+    {0, bit(1), bit(8), bit(1) | bit(8), bit(9), bit(1) | bit(9), bit(8) | bit(9), bit(1) | bit(8) | bit(9)},
+    {0, bit(2), bit(10), bit(2) | bit(10), bit(11), bit(2) | bit(11), bit(10) | bit(11), bit(2) | bit(10) | bit(11)},
+    {0, bit(3), bit(6), bit(3) | bit(6), bit(7), bit(3) | bit(7), bit(6) | bit(7), bit(3) | bit(6) | bit(7)},
+}};
 
 /// How far the covered texels reach along the axes and each side normal.
 struct Extent {
@@ -119,10 +135,18 @@ float getTaxicabLength(vec2f from, vec2f to)
     return std::abs(to.x - from.x) + std::abs(to.y - from.y);
 }
 
-/// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice.
-/// Returns what the polygon costs to shade.
-float triangulate(const Polygon& polygon, float areaWeight, Outline& outline)
+/// Twice the signed area of the triangle.
+float getTwiceArea(vec2f a, vec2f b, vec2f c)
 {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+/// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice, and
+/// writes their corners. None is flat: where a seam puts corners in a row, a flat triangle could turn over when the
+/// corners are rounded and cover what its neighbours cover. Returns what the polygon costs to shade.
+float triangulate(const Polygon& polygon, float areaWeight, std::uint8_t* triangles)
+{
+    constexpr float kNone = std::numeric_limits<float>::infinity();
     const std::size_t count = polygon.count;
     const auto& at = polygon.corners;
     // cost[i][j]: the least length of inner edges that cuts the corners i to j into triangles, j − i ≥ 2.
@@ -131,8 +155,10 @@ float triangulate(const Polygon& polygon, float areaWeight, Outline& outline)
     for (std::size_t span = 2; span < count; ++span) {
         for (std::size_t i = 0; i + span < count; ++i) {
             const std::size_t j = i + span;
-            cost[i][j] = std::numeric_limits<float>::max();
+            cost[i][j] = kNone;
             for (std::size_t k = i + 1; k < j; ++k) {
+                if (getTwiceArea(at[i], at[k], at[j]) == 0)
+                    continue;
                 const float inner =
                     (k - i > 1 ? getTaxicabLength(at[i], at[k]) : 0) + (j - k > 1 ? getTaxicabLength(at[k], at[j]) : 0);
                 const float total = cost[i][k] + cost[k][j] + inner;
@@ -143,6 +169,8 @@ float triangulate(const Polygon& polygon, float areaWeight, Outline& outline)
             }
         }
     }
+    if (cost[0][count - 1] == kNone)
+        return kNone;
 
     std::size_t written = 0;
     const auto emit = [&](auto& self, std::size_t i, std::size_t j) -> void {
@@ -150,7 +178,7 @@ float triangulate(const Polygon& polygon, float areaWeight, Outline& outline)
             return;
         const std::size_t k = apex[i][j];
         for (const std::size_t corner : {i, k, j})
-            outline.triangles[written++] = static_cast<std::uint8_t>(corner);
+            triangles[written++] = static_cast<std::uint8_t>(corner);
         self(self, i, k);
         self(self, k, j);
     };
@@ -184,17 +212,32 @@ Polygon dropRepeats(const Polygon& polygon)
     return kept;
 }
 
-Outline toOutline(const Polygon& polygon, vec2f textureSize, float areaWeight, float& cost)
+/// What a polygon costs to shade; one that cannot be drawn costs without end.
+float getCost(const Polygon& polygon, float areaWeight)
+{
+    if (polygon.count < 3 || polygon.count > Outline::kMaxCorners)
+        return std::numeric_limits<float>::infinity();
+    std::array<std::uint8_t, (Outline::kMaxCorners - 2) * 3> triangles{};
+    return triangulate(polygon, areaWeight, triangles.data());
+}
+
+/// The pieces, in texels, one after the other.
+Outline toOutline(std::span<const Polygon> pieces, vec2f textureSize, float areaWeight)
 {
     Outline outline;
-    if (polygon.count < 3 || polygon.count > Outline::kMaxCorners) {
-        cost = std::numeric_limits<float>::max();
-        return outline;
+    std::size_t corners = 0;
+    std::size_t triangles = 0;
+    for (const Polygon& piece : pieces) {
+        triangulate(piece, areaWeight, outline.triangles.data() + triangles * 3);
+        for (std::size_t i = 0; i < piece.count; ++i)
+            outline.corners[corners + i] = piece.corners[i] / textureSize;
+        for (std::size_t i = triangles * 3; i < (triangles + piece.count - 2) * 3; ++i)
+            outline.triangles[i] = static_cast<std::uint8_t>(outline.triangles[i] + corners);
+        corners += piece.count;
+        triangles += piece.count - 2;
     }
-    cost = triangulate(polygon, areaWeight, outline);
-    for (std::size_t i = 0; i < polygon.count; ++i)
-        outline.corners[i] = polygon.corners[i] / textureSize;
-    outline.count = static_cast<std::uint8_t>(polygon.count);
+    outline.count = static_cast<std::uint8_t>(corners);
+    outline.triangleCount = static_cast<std::uint8_t>(triangles);
     return outline;
 }
 
@@ -206,26 +249,43 @@ Polygon makeBox(vec2f low, vec2f high)
     return box;
 }
 
-/// Cuts the box by the first `sides` side normals, each moved out by the reach: in a direction that is not an axis
-/// the reach counts along both axes.
-Polygon cutCorners(Polygon polygon, const Extent& extent, float reach, std::size_t sides)
+/// Cuts the box by the side normals whose bits are set, each moved out by the reach: in a direction that is not an
+/// axis the reach counts along both axes.
+Polygon cutCorners(Polygon polygon, const Extent& extent, float reach, unsigned sides)
 {
-    for (std::size_t i = 0; i < sides; ++i) {
+    for (std::size_t i = 0; i < kSideNormals.size(); ++i) {
+        if ((sides & (1U << i)) == 0)
+            continue;
         const vec2f normal = kSideNormals[i];
         polygon.clip(normal, extent.maxAlong[i] + reach * (std::abs(normal.x) + std::abs(normal.y)));
     }
     return dropRepeats(polygon);
 }
 
-Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, vec2f textureSize,
-                    const Spill& spill, float areaWeight)
+/// A convex polygon around all that an extent can show, and what it costs; none where it would show nothing.
+struct Piece {
+    Polygon polygon;
+    float cost = std::numeric_limits<float>::infinity();
+};
+
+/// Where along y a piece may lie: all of its rectangle, or one side of a seam.
+struct Band {
+    float low = std::numeric_limits<float>::lowest();
+    float high = std::numeric_limits<float>::max();
+};
+
+Piece findPiece(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax, const Spill& spill, float areaWeight,
+                Band band)
 {
+    Piece best;
     if (extent.isEmpty())
-        return {};
-    const vec2f low = glm::max(rectMin, vec2f(extent.minX, extent.minY) - reach);
-    const vec2f high = glm::min(rectMax, vec2f(extent.maxX, extent.maxY) + reach);
+        return best;
+    vec2f low = glm::max(rectMin, vec2f(extent.minX, extent.minY) - reach);
+    vec2f high = glm::min(rectMax, vec2f(extent.maxX, extent.maxY) + reach);
+    low.y = std::max(low.y, band.low);
+    high.y = std::min(high.y, band.high);
     if (low.x >= high.x || low.y >= high.y)
-        return {};
+        return best;
 
     // A side may move out past the rectangle only where nothing covered inside reaches the rectangle's edge: there
     // every sample reads clear texels alone, inside or beyond, and blends to nothing.
@@ -238,31 +298,59 @@ Outline makeOutline(const Extent& extent, float reach, vec2f rectMin, vec2f rect
 
     // Cutting the corners off a small picture costs more along the new edges than it saves; letting a side out
     // can save the short sides that the rectangle cuts off a polygon's tips, and the inner edges they need.
-    float bestCost = 0;
-    Outline best = toOutline(makeBox(low, high), textureSize, areaWeight, bestCost);
-    const auto consider = [&](vec2f boxLow, vec2f boxHigh, std::size_t sides) {
-        float cost = 0;
-        const Outline candidate =
-            toOutline(cutCorners(makeBox(boxLow, boxHigh), extent, reach, sides), textureSize, areaWeight, cost);
-        if (cost < bestCost) {
-            best = candidate;
-            bestCost = cost;
+    best.polygon = makeBox(low, high);
+    best.cost = getCost(best.polygon, areaWeight);
+    const auto consider = [&](vec2f boxLow, vec2f boxHigh, unsigned sides) {
+        const Polygon candidate = cutCorners(makeBox(boxLow, boxHigh), extent, reach, sides);
+        const float cost = getCost(candidate, areaWeight);
+        if (cost < best.cost) {
+            best = {candidate, cost};
+            return true;
+        }
+        return false;
+    };
+    // A picture may fill some corners of its box and leave others clear, or round off one corner and not another:
+    // each corner is cut on its own, as far as its cut saves more than its edges cost.
+    const auto search = [&](vec2f boxLow, vec2f boxHigh) {
+        unsigned bestSides = 0;
+        for (unsigned sides = 1; sides < (1U << kDiagonalNormals); ++sides) {
+            if (consider(boxLow, boxHigh, sides))
+                bestSides = sides;
+        }
+        if (consider(boxLow, boxHigh, kAllSides))
+            bestSides = kAllSides;
+        for (bool improved = true; improved;) {
+            improved = false;
+            for (std::size_t corner = 0; corner < kCornerCuts.size(); ++corner) {
+                for (const unsigned cut : kCornerCuts[corner]) {
+                    const unsigned sides = (bestSides & ~kCornerCuts[corner].back()) | cut;
+                    if (sides != bestSides && consider(boxLow, boxHigh, sides)) {
+                        bestSides = sides;
+                        improved = true;
+                    }
+                }
+            }
         }
     };
-    const bool spills = spilledLow != low || spilledHigh != high;
-    for (const std::size_t sides : {kDiagonalNormals, kSideNormals.size()}) {
-        consider(low, high, sides);
-        if (spills)
-            consider(spilledLow, spilledHigh, sides);
-    }
+    search(low, high);
+    if (spilledLow != low || spilledHigh != high)
+        search(spilledLow, spilledHigh);
     return best;
 }
 
-/// Adds the texels of the rows from `first` to `end` that `isAbove` picks.
-template <std::size_t Levels, class IsAbove>
-void addRows(vec2i first, vec2i end, const IsAbove& isAbove, std::array<Extent, Levels>& extents)
+/// The first and last texel of a row that are above a plane.
+struct RowSpan {
+    int y = 0;
+    int first = 0;
+    int last = 0;
+};
+
+/// The rows from `first` to `end` that hold texels that `isAbove` picks.
+template <class IsAbove>
+std::vector<RowSpan> findSpans(vec2i first, vec2i end, const IsAbove& isAbove)
 {
-    // The extents are those of a convex polygon, so of each row only the first and last texel above the plane count.
+    // The extents are those of convex polygons, so of each row only the first and last texel above the plane count.
+    std::vector<RowSpan> spans;
     for (int y = first.y; y < end.y; ++y) {
         int firstAbove = first.x;
         while (firstAbove < end.x && !isAbove(vec2i(firstAbove, y)))
@@ -272,15 +360,130 @@ void addRows(vec2i first, vec2i end, const IsAbove& isAbove, std::array<Extent, 
         int lastAbove = end.x - 1;
         while (!isAbove(vec2i(lastAbove, y)))
             --lastAbove;
-        // A coarser level blends the whole aligned block of texels that holds each.
-        for (std::size_t level = 0; level < Levels; ++level) {
-            const int block = 1 << level;
-            for (const int x : {firstAbove, lastAbove}) {
-                const vec2i low = vec2i(x, y) / block * block;
-                extents[level].add(vec2f(low), vec2f(low + block));
-            }
+        spans.push_back({y, firstAbove, lastAbove});
+    }
+    return spans;
+}
+
+/// A coarser level blends the whole aligned block of texels that holds each.
+void addSpan(const RowSpan& span, std::size_t level, Extent& extent)
+{
+    const int block = 1 << level;
+    for (const int x : {span.first, span.last}) {
+        const vec2i low = vec2i(x, span.y) / block * block;
+        extent.add(vec2f(low), vec2f(low + block));
+    }
+}
+
+/// Where a horizontal seam between two pieces may lie: at most this many places, on the level's rows of blocks.
+constexpr int kMaxSeams = 32;
+
+/// Adds the corners of `other` that lie on the seam within `piece`'s side along it, so that the two pieces meet
+/// along a side whose ends both have: where one piece's corner lay on the other's side, rounding could leave a gap
+/// or cover a pixel twice.
+Polygon addSeamCorners(const Polygon& piece, const Polygon& other, float seam)
+{
+    Polygon joined;
+    for (std::size_t i = 0; i < piece.count; ++i) {
+        const vec2f from = piece.corners[i];
+        const vec2f to = piece.corners[(i + 1) % piece.count];
+        joined.push(from);
+        if (from.y != seam || to.y != seam)
+            continue;
+        // Along the side from `from` to `to`, in that order.
+        std::array<float, 2> between{};
+        std::size_t found = 0;
+        for (std::size_t j = 0; j < other.count; ++j) {
+            const vec2f corner = other.corners[j];
+            if (corner.y == seam && corner.x > std::min(from.x, to.x) && corner.x < std::max(from.x, to.x) &&
+                found < between.size())
+                between[found++] = corner.x;
+        }
+        if (found == 2 && (between[0] < between[1]) != (from.x < to.x))
+            std::swap(between[0], between[1]);
+        for (std::size_t j = 0; j < found; ++j)
+            joined.push({between[j], seam});
+    }
+    return joined;
+}
+
+/// How far along the seam both pieces reach.
+float getSeamOverlap(const Polygon& upper, const Polygon& lower, float seam)
+{
+    const auto span = [seam](const Polygon& piece) {
+        vec2f range(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+        for (std::size_t i = 0; i < piece.count; ++i) {
+            if (piece.corners[i].y == seam)
+                range = vec2f(std::min(range.x, piece.corners[i].x), std::max(range.y, piece.corners[i].x));
+        }
+        return range;
+    };
+    const vec2f a = span(upper);
+    const vec2f b = span(lower);
+    return std::max(0.0F, std::min(a.y, b.y) - std::max(a.x, b.x));
+}
+
+Outline makeOutline(const Extent& extent, const std::vector<RowSpan>* spans, std::size_t level, float reach,
+                    vec2f rectMin, vec2f rectMax, vec2f textureSize, const Spill& spill, float areaWeight)
+{
+    const Piece whole = findPiece(extent, reach, rectMin, rectMax, spill, areaWeight, {});
+    if (whole.polygon.count == 0)
+        return {};
+    Outline best = toOutline(std::span(&whole.polygon, 1), textureSize, areaWeight);
+    if (!spans)
+        return best;
+
+    // A picture of parts of different widths, as a tree's crown over its trunk, may cost less as two pieces, one
+    // above a seam and one below, each around the texels whose samples reach its side. The seam goes where the two
+    // pieces' boxes are smallest, which costs little to find, and the pieces are cut only there.
+    const int block = 1 << level;
+    const int firstRow = static_cast<int>(extent.minY) / block + 1;
+    const int endRow = static_cast<int>(std::ceil(extent.maxY)) / block;
+    const int step = std::max(1, (endRow - firstRow) / kMaxSeams + 1);
+    float seam = 0;
+    float leastBoxes = std::numeric_limits<float>::max();
+    Extent upper;
+    Extent lower;
+    for (int row = firstRow; row < endRow; row += step) {
+        const auto y = static_cast<float>(row * block);
+        Extent above;
+        Extent below;
+        for (const RowSpan& span : *spans) {
+            const auto blockLow = static_cast<float>(span.y / block * block);
+            if (blockLow - reach < y)
+                addSpan(span, level, above);
+            if (blockLow + static_cast<float>(block) + reach > y)
+                addSpan(span, level, below);
+        }
+        if (above.isEmpty() || below.isEmpty())
+            continue;
+        const float aboveHeight = y - std::max(rectMin.y, above.minY - reach);
+        const float belowHeight = std::min(rectMax.y, below.maxY + reach) - y;
+        const float boxes = (above.maxX - above.minX) * aboveHeight + (below.maxX - below.minX) * belowHeight;
+        if (boxes < leastBoxes) {
+            leastBoxes = boxes;
+            seam = y;
+            upper = above;
+            lower = below;
         }
     }
+    if (leastBoxes == std::numeric_limits<float>::max())
+        return best;
+
+    const Piece top = findPiece(upper, reach, rectMin, rectMax, spill, areaWeight, {.high = seam});
+    const Piece bottom = findPiece(lower, reach, rectMin, rectMax, spill, areaWeight, {.low = seam});
+    if (top.polygon.count == 0 || bottom.polygon.count == 0)
+        return best;
+    const std::array pieces{addSeamCorners(top.polygon, bottom.polygon, seam),
+                            addSeamCorners(bottom.polygon, top.polygon, seam)};
+    if (pieces[0].count + pieces[1].count > Outline::kMaxCorners)
+        return best;
+    // The seam is an inner edge where both pieces reach, and no border.
+    const float cost = getCost(pieces[0], areaWeight) + getCost(pieces[1], areaWeight) +
+                       (kInnerEdgeCostPerTexel - 2 * kBorderCostPerTexel) * getSeamOverlap(pieces[0], pieces[1], seam);
+    if (cost < whole.cost)
+        best = toOutline(pieces, textureSize, areaWeight);
+    return best;
 }
 
 } // namespace
@@ -344,29 +547,35 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     const vec2i first = glm::max(vec2i(glm::floor(rectMin)), vec2i(0, 0));
     const vec2i end = glm::min(vec2i(glm::ceil(rectMax)), m_size);
 
+    const std::vector<RowSpan> spans = findSpans(first, end, [this](vec2i texel) { return isCovered(texel); });
     std::array<Extent, Outlines::kLevels> extents;
-    addRows(
-        first, end, [this](vec2i texel) { return isCovered(texel); }, extents);
-    std::array<std::array<Extent, 1>, Outlines::kFaintAlphas.size()> faintExtents;
-    for (std::size_t i = 0; i < faintExtents.size(); ++i)
-        addRows(
-            first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }, faintExtents[i]);
+    for (const RowSpan& span : spans) {
+        for (std::size_t level = 0; level < Outlines::kLevels; ++level)
+            addSpan(span, level, extents[level]);
+    }
 
     Outlines outlines;
     for (std::size_t level = 0; level < Outlines::kLevels; ++level) {
         const float reach = getReachTexels(level);
         const Spill spill{.left = isClearBeside(rectMin, rectMax, level, reach, Side::Left) ? kMaxSpillTexels : 0,
                           .right = isClearBeside(rectMin, rectMax, level, reach, Side::Right) ? kMaxSpillTexels : 0};
-        outlines.levels[level] = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, 1);
+        outlines.levels[level] = makeOutline(extents[level], &spans, level, reach, rectMin, rectMax, size, spill, 1);
         if (level != 0)
             continue;
-        outlines.magnified = makeOutline(extents[level], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
-        for (std::size_t i = 0; i < faintExtents.size(); ++i)
+        outlines.magnified =
+            makeOutline(extents[level], &spans, level, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+        // Faint outlines serve soft round pictures drawn large, which one piece fits.
+        for (std::size_t i = 0; i < Outlines::kFaintAlphas.size(); ++i) {
+            Extent faint;
+            for (const RowSpan& span : findSpans(first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }))
+                addSpan(span, 0, faint);
             outlines.faint[i] =
-                makeOutline(faintExtents[i][0], reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+                makeOutline(faint, nullptr, 0, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+        }
     }
     const auto isWhole = [&](const Outline& outline) {
-        return outline.count == 4 && outline.corners[0] == rectMin / size && outline.corners[2] == rectMax / size;
+        return outline.triangleCount == 2 && outline.count == 4 && outline.corners[0] == rectMin / size &&
+               outline.corners[2] == rectMax / size;
     };
     outlines.isWhole = isWhole(outlines.levels.front()) && isWhole(outlines.magnified);
     return outlines;

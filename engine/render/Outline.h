@@ -10,18 +10,20 @@ namespace kro::render {
 
 class Image;
 
-/// A convex polygon in texture coordinates, around all that a part of a texture can show. Drawn in place of the
-/// part's whole rectangle, it shades fewer fragments and changes no pixel: what it leaves out is fully transparent.
-/// Its sides run along the axes and the diagonals, and for a large round picture drawn magnified also between them.
-/// It may reach a few texels past the rectangle's left or right side where every texel a sample there reads is clear.
+/// One or two convex polygons in texture coordinates, around all that a part of a texture can show. Drawn in place
+/// of the part's whole rectangle, they shade fewer fragments and change no pixel: what they leave out is fully
+/// transparent. Their sides run along the axes and the diagonals, and for a large round picture drawn magnified also
+/// between them. They may reach a few texels past the rectangle's left or right side where every texel a sample there
+/// reads is clear. Two pieces meet along a horizontal seam, sharing the corners at the ends of the side they share.
 struct Outline {
     static constexpr std::size_t kMaxCorners = 16;
 
     std::array<vec2f, kMaxCorners> corners{};
-    /// In order around the polygon; 0 when the part shows nothing at all.
+    /// In order around each piece, the first piece's first; 0 when the part shows nothing at all.
     std::uint8_t count = 0;
-    /// Three corners each, count − 2 of them.
+    /// Three corners each: count − 2 of them for one piece, count − 4 for two.
     std::array<std::uint8_t, (kMaxCorners - 2) * 3> triangles{};
+    std::uint8_t triangleCount = 0;
 };
 
 /// Filtering reads further at coarser mipmap levels, so each level has an outline of its own: entry L holds what a

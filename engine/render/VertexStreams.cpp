@@ -40,7 +40,8 @@ VertexStreams::~VertexStreams()
 void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit)
 {
     const std::size_t count = outline.count;
-    assert(count >= 3 && hasRoomFor(count, (count - 2) * 3));
+    const std::size_t indices = outline.triangleCount * std::size_t{3};
+    assert(count >= 3 && hasRoomFor(count, indices));
     const std::size_t first = m_vertexCount;
     const TextureRect& rect = quad.textureRect;
     const auto& [topLeft, bottomLeft, bottomRight, topRight] = quad.corners;
@@ -61,7 +62,6 @@ void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std:
     fillRead(Attribute::Saturation0, m_saturations, first, count, quad.saturation);
     fillRead(Attribute::Level, m_levels, first, count, quad.level);
     fillRead(Attribute::Texture0, m_textureUnits, first, count, textureUnit);
-    const std::size_t indices = (count - 2) * 3;
     std::ranges::transform(std::span(outline.triangles).first(indices), m_indices.data() + m_indexCount,
                            [first](std::uint8_t corner) { return static_cast<std::uint16_t>(first + corner); });
     m_indexCount += indices;

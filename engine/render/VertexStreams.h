@@ -59,7 +59,7 @@ public:
         writeQuadIndices(first);
         m_vertexCount += kQuadVertices;
     }
-    /// The part of the quad inside the outline, as a fan of triangles that interpolates as the quad does.
+    /// The part of the quad inside the outline, as triangles that interpolate as the quad does.
     void writeOutlined(const Quad& quad, const Outline& outline, std::uint8_t textureUnit);
     void writeShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot);
     void clear();

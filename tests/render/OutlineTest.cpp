@@ -5,11 +5,16 @@
 
 #include <epoxy/gl.h>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -464,6 +469,156 @@ TEST_F(OutlineTest, FaintDrawLeavesOutTheTexelsTooFaintToShow)
         Outlines unringed = outlines;
         unringed.faint.fill(unringed.magnified);
         expectShadesFewer(quad, cloud, outlines, unringed, example.leavesOutTheRing);
+    }
+}
+
+/// A tree: a round crown over a narrow trunk, soft at the crown's rim, on clear but bright texels.
+Image makeTree()
+{
+    Image picture({kPictureSide, kPictureSide}, {255, 0, 255, 0});
+    for (int y = 0; y < kPictureSide; ++y) {
+        for (int x = 0; x < kPictureSide; ++x) {
+            const float fromCentre = std::hypot(x + 0.5F - 32, y + 0.5F - 21) / 18;
+            const bool isTrunk = x >= 29 && x < 35 && y >= 36 && y < 62;
+            if (fromCentre < 1 || isTrunk)
+                picture.at(x, y) = {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 4), 60,
+                                    static_cast<std::uint8_t>(isTrunk || fromCentre < 0.9F ? 255 : 90)};
+        }
+    }
+    return picture;
+}
+
+/// Which of the outline's triangles hold the point, on their sides or within; `margin` texels inside, for within.
+std::vector<std::size_t> findTriangles(const Outline& outline, vec2f point, float margin)
+{
+    std::vector<std::size_t> holding;
+    for (std::size_t t = 0; t < outline.triangleCount; ++t) {
+        std::array<vec2f, 3> at{};
+        for (std::size_t i = 0; i < 3; ++i)
+            at[i] = outline.corners[outline.triangles[t * 3 + i]] * float{kPictureSide};
+        const float twiceArea = (at[1].x - at[0].x) * (at[2].y - at[0].y) - (at[1].y - at[0].y) * (at[2].x - at[0].x);
+        bool isInside = true;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const vec2f a = at[i];
+            const vec2f b = at[(i + 1) % 3];
+            const float side = ((b.x - a.x) * (point.y - a.y) - (b.y - a.y) * (point.x - a.x)) / glm::length(b - a);
+            isInside &= (twiceArea > 0 ? side : -side) >= margin;
+        }
+        if (isInside)
+            holding.push_back(t);
+    }
+    return holding;
+}
+
+/// The one convex polygon around all the outline's corners, as a fan.
+Outline makeHull(const Outline& outline)
+{
+    std::vector<vec2f> points(outline.corners.begin(), outline.corners.begin() + outline.count);
+    std::ranges::sort(points, [](vec2f a, vec2f b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](vec2f o, vec2f a, vec2f b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<vec2f> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const vec2f point : points) {
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), point) <= 0)
+                hull.pop_back();
+            hull.push_back(point);
+        }
+        hull.pop_back();
+        std::ranges::reverse(points);
+    }
+    Outline convex;
+    std::ranges::copy(hull, convex.corners.begin());
+    convex.count = static_cast<std::uint8_t>(hull.size());
+    convex.triangleCount = static_cast<std::uint8_t>(hull.size() - 2);
+    for (std::size_t t = 0; t < convex.triangleCount; ++t) {
+        convex.triangles[t * 3] = 0;
+        convex.triangles[t * 3 + 1] = static_cast<std::uint8_t>(t + 1);
+        convex.triangles[t * 3 + 2] = static_cast<std::uint8_t>(t + 2);
+    }
+    return convex;
+}
+
+TEST_F(OutlineTest, CutsAPictureOfTwoWidthsIntoTwoPiecesThatMeetAtASeam)
+{
+    TextureResource* tree = addTexture("tree.png", makeTree(), {TextureFlag::Mipmaps, TextureFlag::LinearFilter});
+    tree->ensureOnDevice();
+    const TextureRect whole{};
+    const Outlines outlines = tree->getCoverage()->findOutlines(whole);
+    const Image picture = makeTree();
+
+    std::vector<std::pair<std::string, const Outline*>> kinds{{"magnified", &outlines.magnified}};
+    for (std::size_t level = 0; level < Outlines::kLevels; ++level)
+        kinds.emplace_back("level " + std::to_string(level), &outlines.levels[level]);
+    for (const auto& [what, outline] : kinds) {
+        SCOPED_TRACE(what);
+        // Coarser levels blend the trunk into blocks as wide as a good part of the crown.
+        if (what == "magnified" || what == "level 0" || what == "level 1") {
+            EXPECT_EQ(outline->triangleCount, outline->count - 4) << "two pieces";
+        }
+        // Every point that a sample of a covered texel may lie on, as its level blends it: the block of the level that
+        // holds the texel, half a texel of the level and a sixteenth more around it.
+        const int level = what == "magnified" ? 0 : what.back() - '0';
+        const int block = 1 << level;
+        const float reach = (0.5F + 1.0F / 16) * static_cast<float>(block);
+        std::size_t uncovered = 0;
+        for (int y = 0; y < kPictureSide; ++y) {
+            for (int x = 0; x < kPictureSide; ++x) {
+                if (picture.at(x, y).a == 0)
+                    continue;
+                const vec2f low = vec2f(vec2i(x, y) / block * block) - reach;
+                const float side = static_cast<float>(block) + 2 * reach;
+                // The quad draws nothing beyond its rectangle.
+                for (int i = 0; i <= 8; ++i) {
+                    for (int j = 0; j <= 8; ++j) {
+                        const vec2f point = glm::clamp(low + vec2f(i, j) * side / 8.0F, 0.0F, float{kPictureSide});
+                        uncovered += findTriangles(*outline, point, -1e-3F).empty() ? 1 : 0;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(uncovered, 0U);
+        // The pieces do not overlap, or blending would show a pixel twice.
+        std::size_t overlapping = 0;
+        for (float y = 0; y < kPictureSide; y += 0.25F) {
+            for (float x = 0; x < kPictureSide; x += 0.25F)
+                overlapping += findTriangles(*outline, {x + 0.125F, y + 0.125F}, 1e-3F).size() > 1 ? 1 : 0;
+        }
+        EXPECT_EQ(overlapping, 0U);
+    }
+
+    // Turned, the seam runs across the pixels at a slant and must still leave none out and cover none twice.
+    struct Case {
+        const char* what;
+        float scale;
+        float degrees;
+        bool isMirrored;
+        float zoom;
+        /// Whether the level that the draw reads is cut in two.
+        bool isSplit;
+    };
+    const Case cases[] = {
+        {"one to one", 1, 0, false, 1, true},    {"turned", 1.3F, 33, false, 1, true},
+        {"mirrored", 1, 0, true, 1, true},       {"shrunk", 1, 0, false, 1.5F, true},
+        {"a quarter", 1, 0, false, 4.4F, false}, {"magnified", 2.6F, 7, false, 1, true},
+    };
+    Outlines hulls = outlines;
+    hulls.magnified = makeHull(outlines.magnified);
+    for (Outline& outline : hulls.levels)
+        outline = makeHull(outline);
+    test::FixedCamera camera;
+    m_context->setCamera(&camera);
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        camera.zoom = example.zoom;
+        Quad quad = makeQuad(example.scale, example.degrees, example.isMirrored);
+        quad.textureRect = whole;
+        if (example.isMirrored)
+            std::swap(quad.textureRect.left, quad.textureRect.right);
+        EXPECT_EQ(compareDrawings(quad, tree, outlines), 0U);
+        // Against the one convex polygon around both pieces.
+        if (example.isSplit)
+            expectShadesFewer(quad, tree, outlines, hulls, true);
     }
 }
 
