@@ -3,6 +3,9 @@
 #include "engine/input/InputManager.h"
 #include "engine/render/RenderManager.h"
 #include "engine/tools/Random.h"
+#include "engine/ui/UIManager.h"
+#include "engine/ui/UIView.h"
+#include "engine/ui/UIViewRenderer.h"
 #include "tests/support/Environment.h"
 
 #include <epoxy/gl.h>
@@ -106,6 +109,7 @@ void SampleScreens::advance(Screen screen)
 {
     const Way way = getWayTo(screen);
     kro::tools::seedRandom(kRandomSeed);
+    const std::uint64_t uploadsBefore = kro::render::RenderManager::instance().getStatistics().textureUploads;
     if (!way.command.empty())
         runScript(way.command);
 
@@ -118,17 +122,24 @@ void SampleScreens::advance(Screen screen)
         played += Game::kFrameTime;
     }
     m_game.run(kLead);
-    settle();
+    // A new screen of the page is a new picture; the title's is its first.
+    settle(way.command.empty() ? std::nullopt : std::optional(uploadsBefore));
     m_screen = screen;
 }
 
-void SampleScreens::settle()
+void SampleScreens::settle(std::optional<std::uint64_t> uploadsBefore)
 {
     const auto& statistics = kro::render::RenderManager::instance().getStatistics();
+    kro::ui::UIView& view = kro::ui::UIManager::instance().getView();
+    // On a busy machine the page may be quiet for a while only because it has not painted yet.
+    const auto hasPainted = [&] {
+        return view.getRenderer().findSurface(view.getWebView()) != nullptr &&
+               (!uploadsBefore || statistics.textureUploads > *uploadsBefore);
+    };
     const Clock::time_point start = Clock::now();
     Clock::time_point lastChange = start;
     std::uint64_t uploads = statistics.textureUploads;
-    while (Clock::now() - lastChange < kPageQuiet) {
+    while (Clock::now() - lastChange < kPageQuiet || !hasPainted()) {
         if (Clock::now() - start > kPageLimit)
             throw std::runtime_error("The page never settles.");
         runFrame();

@@ -6,6 +6,8 @@
 #include "tests/game/support/Game.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace test {
@@ -43,8 +45,9 @@ public:
 private:
     void startAtTitle();
     void advance(Screen screen);
-    /// Runs frames that take no time until the page has shown what it was told.
-    void settle();
+    /// Runs frames that take no time until the page has shown what it was told: it has a picture, a new one since
+    /// the screen was asked for when `uploadsBefore` counts the uploads until then, and has asked for none for a while.
+    void settle(std::optional<std::uint64_t> uploadsBefore = std::nullopt);
 
     Game m_game{Content::Sample, kWidth, kHeight};
     Screen m_screen = Screen::Title;
