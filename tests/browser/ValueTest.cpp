@@ -17,7 +17,8 @@ TEST_F(Values, KeepTheirTypesInBothDirections)
         {"undefined", Type::Undefined}, {"null", Type::Null},       {"false", Type::Boolean},
         {"-(2 ** 31)", Type::Integer},  {"2 ** 31", Type::Double},  {"0.1", Type::Double},
         {"1e21", Type::Double},         {"5e-324", Type::Double},   {"NaN", Type::Double},
-        {"-Infinity", Type::Double},    {"Infinity", Type::Double}, {"''", Type::String},
+        {"-Infinity", Type::Double},    {"Infinity", Type::Double}, {"-0", Type::Double},
+        {"''", Type::String},
     };
     for (const auto& [code, type] : kCases) {
         EXPECT_EQ(evaluate(code).getType(), type) << code;
