@@ -123,5 +123,26 @@ TEST(Json, KeepsEachArrayToItsOwnElements)
     }
 }
 
+TEST(Wire, TakesOnlyWhatThePageWritesForAValue)
+{
+    // A message that is not the page's own must not be read as something else.
+    const std::pair<std::string, std::string> kCases[] = {
+        {R"(["n","NaN"])", R"(["n","NaN"])"},
+        {R"(["n","-Infinity"])", R"(["n","-Infinity"])"},
+        {R"(["n","infinity"])", R"(["u"])"},
+        {R"(["n"])", R"(["u"])"},
+        {R"(["n",1])", R"(["u"])"},
+        {R"(["x",1])", R"(["u"])"},
+        {"[]", R"(["u"])"},
+        {R"(["a",[],["a",["n","x"],-0]])", R"(["a",["u"],["a",["u"],-0]])"},
+    };
+    for (const auto& [text, expected] : kCases) {
+        RemoteId highestId = 0;
+        std::string printed;
+        detail::appendValue(printed, detail::decodeValue(detail::parseJson(text), nullptr, highestId));
+        EXPECT_EQ(printed, expected) << text;
+    }
+}
+
 } // namespace
 } // namespace kro::browser
