@@ -17,14 +17,16 @@ TEST_F(Values, KeepTheirTypesInBothDirections)
         {"undefined", Type::Undefined}, {"null", Type::Null},       {"false", Type::Boolean},
         {"-(2 ** 31)", Type::Integer},  {"2 ** 31", Type::Double},  {"0.1", Type::Double},
         {"1e21", Type::Double},         {"5e-324", Type::Double},   {"NaN", Type::Double},
-        {"-Infinity", Type::Double},    {"Infinity", Type::Double}, {"-0", Type::Double},
-        {"''", Type::String},
+        {"-Infinity", Type::Double},    {"Infinity", Type::Double}, {"''", Type::String},
     };
     for (const auto& [code, type] : kCases) {
         EXPECT_EQ(evaluate(code).getType(), type) << code;
         EXPECT_EQ(json("Object.is(Native.call('echo', "s + code + "), " + code + ")"), "true") << code;
     }
     EXPECT_EQ(m_page.invoke("echo", {double{0.1F}}).asDouble(), double{0.1F});
+    // Pages are told that a whole number of 32 bits arrives as an integer, and -0 is one to them.
+    EXPECT_EQ(evaluate("-0").getType(), Type::Integer);
+    EXPECT_EQ(json("Object.is(Native.call('echo', -0), 0)"), "true");
     EXPECT_EQ(json(R"(Native.call('echo', {z: [1, ['u'], {}, print], a: null, f() {}, get bad() { throw 1; }}))"),
               R"({"z":[1,["u"],{},null],"a":null})");
 
@@ -134,7 +136,7 @@ TEST(Wire, TakesOnlyWhatThePageWritesForAValue)
         {R"(["n",1])", R"(["u"])"},
         {R"(["x",1])", R"(["u"])"},
         {"[]", R"(["u"])"},
-        {R"(["a",[],["a",["n","x"],-0]])", R"(["a",["u"],["a",["u"],-0]])"},
+        {R"(["a",[],["a",["n","x"],-0]])", R"(["a",["u"],["a",["u"],0]])"},
     };
     for (const auto& [text, expected] : kCases) {
         RemoteId highestId = 0;

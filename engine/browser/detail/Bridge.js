@@ -43,16 +43,13 @@ function (secret, maxDepth) {
         return ids.get(object);
     }
 
-    // A finite number, a boolean and null read in JSON as they print; only a string needs the serialiser. Only -0
-    // prints as 0, which would reach the program as the integer 0 rather than as the double that it is.
+    // A finite number, a boolean and null read in JSON as they print; only a string needs the serialiser.
     function encodeScalar(value) {
         if (typeof value === 'bigint')
             value = Number(value);
         switch (typeof value) {
         case 'number':
-            if (!Number.isFinite(value))
-                return `["n","${value}"]`;
-            return value === 0 && 1 / value < 0 ? '-0' : `${value}`;
+            return Number.isFinite(value) ? `${value}` : `["n","${value}"]`;
         case 'string':
             return stringify(value);
         case 'boolean':

@@ -87,9 +87,7 @@ private:
             return {};
         m_rest = {end, m_rest.end()};
         using Limits = std::numeric_limits<std::int32_t>;
-        // -0 is no integer: the page holds it as a double, and so must the program.
-        const bool isNegativeZero = number == 0 && std::signbit(number);
-        if (number >= Limits::min() && number <= Limits::max() && number == std::trunc(number) && !isNegativeZero)
+        if (number >= Limits::min() && number <= Limits::max() && number == std::trunc(number))
             return static_cast<std::int32_t>(number);
         return number;
     }
