@@ -95,8 +95,9 @@ TEST_F(Values, CyclesAreCutAndSharedObjectsAreNot)
 
 TEST(Json, RefusesMalformedText)
 {
-    for (const std::string& text : {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s,
-                                    "1e999"s, std::string(100000, '[') + std::string(100000, ']')})
+    for (const std::string& text :
+         {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s, "1e999"s, "[inf]"s, "[-nan]"s,
+          "[.5]"s, std::string(100000, '[') + std::string(100000, ']')})
         EXPECT_TRUE(detail::parseJson(text).isUndefined()) << text.substr(0, 50);
 }
 
