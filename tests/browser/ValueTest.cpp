@@ -24,6 +24,9 @@ TEST_F(Values, KeepTheirTypesInBothDirections)
         EXPECT_EQ(json("Object.is(Native.call('echo', "s + code + "), " + code + ")"), "true") << code;
     }
     EXPECT_EQ(m_page.invoke("echo", {double{0.1F}}).asDouble(), double{0.1F});
+    // Pages are told that a whole number of 32 bits arrives as an integer, and -0 is one to them.
+    EXPECT_EQ(evaluate("-0").getType(), Type::Integer);
+    EXPECT_EQ(json("Object.is(Native.call('echo', -0), 0)"), "true");
     EXPECT_EQ(json(R"(Native.call('echo', {z: [1, ['u'], {}, print], a: null, f() {}, get bad() { throw 1; }}))"),
               R"({"z":[1,["u"],{},null],"a":null})");
 
@@ -92,8 +95,9 @@ TEST_F(Values, CyclesAreCutAndSharedObjectsAreNot)
 
 TEST(Json, RefusesMalformedText)
 {
-    for (const std::string& text : {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s,
-                                    "1e999"s, std::string(100000, '[') + std::string(100000, ']')})
+    for (const std::string& text :
+         {""s, "["s, "[1,]"s, "[1]]"s, "\"a"s, "\"\\"s, "\"\\u12"s, "\"\\x\""s, "{}"s, "1e999"s, "[inf]"s, "[-nan]"s,
+          "[.5]"s, std::string(100000, '[') + std::string(100000, ']')})
         EXPECT_TRUE(detail::parseJson(text).isUndefined()) << text.substr(0, 50);
 }
 
@@ -118,6 +122,27 @@ TEST(Json, KeepsEachArrayToItsOwnElements)
     for (const auto& [text, expected] : kCases) {
         std::string printed;
         detail::appendValue(printed, detail::parseJson(text));
+        EXPECT_EQ(printed, expected) << text;
+    }
+}
+
+TEST(Wire, TakesOnlyWhatThePageWritesForAValue)
+{
+    // A message that is not the page's own must not be read as something else.
+    const std::pair<std::string, std::string> kCases[] = {
+        {R"(["n","NaN"])", R"(["n","NaN"])"},
+        {R"(["n","-Infinity"])", R"(["n","-Infinity"])"},
+        {R"(["n","infinity"])", R"(["u"])"},
+        {R"(["n"])", R"(["u"])"},
+        {R"(["n",1])", R"(["u"])"},
+        {R"(["x",1])", R"(["u"])"},
+        {"[]", R"(["u"])"},
+        {R"(["a",[],["a",["n","x"],-0]])", R"(["a",["u"],["a",["u"],0]])"},
+    };
+    for (const auto& [text, expected] : kCases) {
+        RemoteId highestId = 0;
+        std::string printed;
+        detail::appendValue(printed, detail::decodeValue(detail::parseJson(text), nullptr, highestId));
         EXPECT_EQ(printed, expected) << text;
     }
 }

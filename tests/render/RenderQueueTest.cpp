@@ -125,6 +125,40 @@ TEST_F(RenderQueueTest, SortsAFullLayerAsAFewNodesAndAfterSortingByMaterial)
     }
 }
 
+TEST_F(RenderQueueTest, OrdersByTheKeysOfEachModeOneAfterTheOther)
+{
+    // Contexts and textures order by identity, so which is the higher is known only here.
+    const auto byAddress = [](const void* a, const void* b) {
+        return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+    };
+    const auto [low, high] = std::minmax({m_context.get(), m_other.get()}, byAddress);
+    const auto [dim, bright] = std::minmax({m_white, addTexture("black.png", {{2, 2}, kBlack})}, byAddress);
+    struct Node {
+        std::int32_t depth;
+        std::uint32_t argument;
+        Context* context;
+        TextureResource* texture;
+    };
+    for (const auto& [depth, argument, context, texture] :
+         {Node{1, 0, low, dim}, Node{1, 0, high, dim}, Node{1, 0, high, bright}, Node{2, 0, low, dim},
+          Node{1, 1, low, bright}}) {
+        add(depth, context, argument).textures.front() = texture;
+    }
+
+    const std::pair<SortMode, std::vector<int>> kCases[] = {
+        {SortMode::DepthAndMaterial, {3, 4, 2, 1, 0}},
+        {SortMode::Context, {1, 2, 4, 0, 3}},
+        {SortMode::Texture, {4, 2, 0, 1, 3}},
+        {SortMode::Depth, {3, 4, 0, 1, 2}},
+        {SortMode::None, {0, 1, 2, 3, 4}},
+    };
+    for (const auto& [mode, expected] : kCases) {
+        m_queue.setSortMode(mode);
+        drawAll();
+        EXPECT_EQ(m_order, expected) << static_cast<int>(mode);
+    }
+}
+
 TEST_F(RenderQueueTest, MergesOnlyNeighboursOfOneContext)
 {
     add(3, m_context.get());

@@ -47,6 +47,24 @@ protected:
         return frames;
     }
 
+    /// A registered material that shows only the vertex colour, whatever the texture.
+    tools::TIntrusiveSmartPointer<render::Context> addPlainContext()
+    {
+        write("plain.vs", R"(
+            uniform vec3 u_scale;
+            in vec4 a_vertexColor0;
+            out vec4 v_tint;
+            void main()
+            {
+                gl_Position = vec4(a_position.xyz * u_scale, 1.0);
+                v_tint = a_vertexColor0 / 255.0;
+            })");
+        write("plain.fs", "in vec4 v_tint; void main() { gl_FragColor = v_tint; }");
+        auto context = render::Context::createBlended("Plain", "plain.vs", "plain.fs", 1);
+        getRenderer().addContext(context);
+        return context;
+    }
+
     Sprite m_sprite;
     int m_brushCount = 0;
 };
@@ -182,18 +200,7 @@ TEST_F(SpriteTest, DarkensBelowTheCamerasLevelAndPassesItsLooksOn)
 // A batch writes only what its shaders read; one whose shaders read more must not find what an earlier one left.
 TEST_F(SpriteTest, WritesItsLooksAfterABatchWhoseShadersReadFewer)
 {
-    write("plain.vs", R"(
-        uniform vec3 u_scale;
-        in vec4 a_vertexColor0;
-        out vec4 v_tint;
-        void main()
-        {
-            gl_Position = vec4(a_position.xyz * u_scale, 1.0);
-            v_tint = a_vertexColor0 / 255.0;
-        })");
-    write("plain.fs", "in vec4 v_tint; void main() { gl_FragColor = v_tint; }");
-    const auto plainContext = render::Context::createBlended("Plain", "plain.vs", "plain.fs", 1);
-    getRenderer().addContext(plainContext);
+    const auto plainContext = addPlainContext();
     Sprite plain;
     plain.setBrush(addBrush("plain", Image({4, 4}, kWhite), 1, {.materialKey = plainContext->getKey()}));
 
@@ -214,6 +221,29 @@ TEST_F(SpriteTest, WritesItsLooksAfterABatchWhoseShadersReadFewer)
     const Image picture = drawQueue();
     EXPECT_THAT(pixelAt(picture, 60, 60), isColor(kWhite));
     EXPECT_THAT(pixelAt(picture, 0, 0), isColor(green));
+}
+
+// The queue takes the material from the sprite's node, which a change of brush alone keeps up to date.
+TEST_F(SpriteTest, IsQueuedWithTheMaterialOfItsBrushAfterAChangeOrADrawingElsewhere)
+{
+    const auto plainContext = addPlainContext();
+    Brush* red = addBrush("red", kRed);
+    Brush* tinted = addBrush("tinted", Image({16, 16}, kRed), 1, {.materialKey = plainContext->getKey()});
+
+    m_sprite.setBrush(red);
+    EXPECT_THAT(showColor(), isColor(kRed));
+    m_sprite.setBrush(tinted);
+    EXPECT_THAT(showColor(), isColor(kWhite));
+    m_sprite.setBrush(red);
+    EXPECT_THAT(showColor(), isColor(kRed));
+
+    const Image picture = capture([&] {
+        m_sprite.draw(*plainContext, {60, 60});
+        m_sprite.render(m_queue, {0, 0}, 0);
+        getRenderer().renderQueue(m_queue);
+    });
+    EXPECT_THAT(pixelAt(picture, 0, 0), isColor(kRed));
+    EXPECT_THAT(pixelAt(picture, 60, 60), isColor(kWhite));
 }
 
 TEST_F(SpriteTest, DrawsNothingWithoutBrushFramesMaterialOrVisibility)

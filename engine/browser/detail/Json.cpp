@@ -81,6 +81,10 @@ private:
 
     JSValue readNumber()
     {
+        // Beyond JSON's numbers, from_chars also reads "inf", "nan" and ".5".
+        const std::string_view magnitude = m_rest.substr(m_rest.starts_with('-') ? 1 : 0);
+        if (magnitude.empty() || magnitude.front() < '0' || magnitude.front() > '9')
+            return {};
         double number = 0;
         const auto [end, error] = std::from_chars(m_rest.begin(), m_rest.end(), number);
         if (error != std::errc())

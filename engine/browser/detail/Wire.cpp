@@ -81,12 +81,15 @@ void appendNested(std::string& out, const JSValue& value, int depth)
     }
 }
 
-double nonFiniteNumber(std::string_view name)
+/// Undefined for a name that the page does not write.
+JSValue nonFiniteNumber(std::string_view name)
 {
     using Limits = std::numeric_limits<double>;
     if (name == "NaN")
         return Limits::quiet_NaN();
-    return name == "Infinity" ? Limits::infinity() : -Limits::infinity();
+    if (name == "Infinity")
+        return Limits::infinity();
+    return name == "-Infinity" ? JSValue(-Limits::infinity()) : JSValue();
 }
 
 JSObject decodeObject(FieldReader& fields, const std::shared_ptr<const Lease>& lease, RemoteId& highestId)
