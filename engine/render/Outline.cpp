@@ -104,12 +104,22 @@ struct Polygon {
 
     void clip(vec2f normal, float limit)
     {
+        std::array<float, Outline::kMaxCorners + 1> distances{};
+        bool cuts = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            distances[i] = normal.x * corners[i].x + normal.y * corners[i].y - limit;
+            cuts = cuts || distances[i] > 0;
+        }
+        // A plane that every corner lies on or within keeps them all, and adds none.
+        if (!cuts)
+            return;
         Polygon kept;
         for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = i + 1 == count ? 0 : i + 1;
             const vec2f from = corners[i];
-            const vec2f to = corners[(i + 1) % count];
-            const float fromDistance = normal.x * from.x + normal.y * from.y - limit;
-            const float toDistance = normal.x * to.x + normal.y * to.y - limit;
+            const vec2f to = corners[next];
+            const float fromDistance = distances[i];
+            const float toDistance = distances[next];
             if (fromDistance <= 0)
                 kept.push(from);
             if ((fromDistance < 0 && toDistance > 0) || (fromDistance > 0 && toDistance < 0))
