@@ -104,7 +104,7 @@ struct Polygon {
 
     void clip(vec2f normal, float limit)
     {
-        std::array<float, Outline::kMaxCorners + 1> distances{};
+        std::array<float, Outline::kMaxCorners + 1> distances;
         bool cuts = false;
         for (std::size_t i = 0; i < count; ++i) {
             distances[i] = normal.x * corners[i].x + normal.y * corners[i].y - limit;
@@ -113,7 +113,13 @@ struct Polygon {
         // A plane that every corner lies on or within keeps them all, and adds none.
         if (!cuts)
             return;
-        Polygon kept;
+        // Only the corners kept are written, not the whole polygon.
+        std::array<vec2f, Outline::kMaxCorners + 1> kept;
+        std::size_t keptCount = 0;
+        const auto keep = [&](vec2f corner) {
+            if (keptCount < kept.size())
+                kept[keptCount++] = corner;
+        };
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t next = i + 1 == count ? 0 : i + 1;
             const vec2f from = corners[i];
@@ -121,11 +127,12 @@ struct Polygon {
             const float fromDistance = distances[i];
             const float toDistance = distances[next];
             if (fromDistance <= 0)
-                kept.push(from);
+                keep(from);
             if ((fromDistance < 0 && toDistance > 0) || (fromDistance > 0 && toDistance < 0))
-                kept.push(from + (to - from) * (fromDistance / (fromDistance - toDistance)));
+                keep(from + (to - from) * (fromDistance / (fromDistance - toDistance)));
         }
-        *this = kept;
+        std::copy_n(kept.begin(), keptCount, corners.begin());
+        count = keptCount;
     }
 
     void push(vec2f corner)
