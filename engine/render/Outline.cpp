@@ -176,9 +176,8 @@ float getCostOfBorder(const Polygon& polygon, float areaWeight)
 
 /// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice, and
 /// writes their corners, if asked. None is flat: where a seam puts corners in a row, a flat triangle could turn over
-/// when the corners are rounded and cover what its neighbours cover. Returns what the polygon costs to shade; the
-/// polygon costs at least `costOfBorder`, getCostOfBorder's, and where that is not below `bound` the polygon is not
-/// triangulated and costs it.
+/// when the corners are rounded and cover what its neighbours cover. Returns what the polygon costs to shade, from
+/// `costOfBorder`, getCostOfBorder's; where that is already not below `bound`, returns it without triangulating.
 float triangulate(const Polygon& polygon, float costOfBorder, std::uint8_t* triangles,
                   float bound = std::numeric_limits<float>::infinity())
 {
@@ -390,9 +389,9 @@ struct RowSpan {
     int last = 0;
 };
 
-/// The rows from `first` to `end` that hold texels that `isAbove` picks, in `spans`, whose room is kept.
+/// Puts in `spans`, whose room is kept, the rows from `first` to `end` that hold texels that `isAbove` picks.
 template <class IsAbove>
-void findSpans(vec2i first, vec2i end, const IsAbove& isAbove, std::vector<RowSpan>& spans)
+void findSpans(std::vector<RowSpan>& spans, vec2i first, vec2i end, const IsAbove& isAbove)
 {
     // The extents are those of convex polygons, so of each row only the first and last texel above the plane count.
     spans.clear();
@@ -613,8 +612,7 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     const vec2i end = glm::min(vec2i(glm::ceil(rectMax)), m_size);
 
     std::vector<RowSpan> spans;
-    findSpans(
-        first, end, [this](vec2i texel) { return isCovered(texel); }, spans);
+    findSpans(spans, first, end, [this](vec2i texel) { return isCovered(texel); });
     std::vector<RowSpan> faintSpans;
     faintSpans.reserve(spans.size());
     std::array<Extent, Outlines::kLevels> extents;
@@ -639,8 +637,7 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
         // Faint outlines serve soft round pictures drawn large, which one piece fits.
         for (std::size_t i = 0; i < Outlines::kFaintAlphas.size(); ++i) {
             Extent faint;
-            findSpans(
-                first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }, faintSpans);
+            findSpans(faintSpans, first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); });
             for (const RowSpan& span : faintSpans)
                 addSpan(span, 0, faint);
             outlines.faint[i] = makeOutline(faint, nullptr, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
