@@ -5,8 +5,10 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 namespace kro::render {
@@ -102,18 +104,35 @@ struct Polygon {
 
     void clip(vec2f normal, float limit)
     {
-        Polygon kept;
+        std::array<float, Outline::kMaxCorners + 1> distances;
+        bool cuts = false;
         for (std::size_t i = 0; i < count; ++i) {
-            const vec2f from = corners[i];
-            const vec2f to = corners[(i + 1) % count];
-            const float fromDistance = normal.x * from.x + normal.y * from.y - limit;
-            const float toDistance = normal.x * to.x + normal.y * to.y - limit;
-            if (fromDistance <= 0)
-                kept.push(from);
-            if ((fromDistance < 0 && toDistance > 0) || (fromDistance > 0 && toDistance < 0))
-                kept.push(from + (to - from) * (fromDistance / (fromDistance - toDistance)));
+            distances[i] = normal.x * corners[i].x + normal.y * corners[i].y - limit;
+            cuts = cuts || distances[i] > 0;
         }
-        *this = kept;
+        // A plane that every corner lies on or within keeps them all, and adds none.
+        if (!cuts)
+            return;
+        // Only the corners kept are written, not the whole polygon.
+        std::array<vec2f, Outline::kMaxCorners + 1> kept;
+        std::size_t keptCount = 0;
+        const auto keep = [&](vec2f corner) {
+            if (keptCount < kept.size())
+                kept[keptCount++] = corner;
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t next = i + 1 == count ? 0 : i + 1;
+            const vec2f from = corners[i];
+            const vec2f to = corners[next];
+            const float fromDistance = distances[i];
+            const float toDistance = distances[next];
+            if (fromDistance <= 0)
+                keep(from);
+            if ((fromDistance < 0 && toDistance > 0) || (fromDistance > 0 && toDistance < 0))
+                keep(from + (to - from) * (fromDistance / (fromDistance - toDistance)));
+        }
+        std::copy_n(kept.begin(), keptCount, corners.begin());
+        count = keptCount;
     }
 
     void push(vec2f corner)
@@ -141,17 +160,44 @@ float getTwiceArea(vec2f a, vec2f b, vec2f c)
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
+/// What a polygon costs to shade without its inner edges: no triangulation costs less.
+float getCostOfBorder(const Polygon& polygon, float areaWeight)
+{
+    float area = 0;
+    float border = 0;
+    for (std::size_t i = 0; i < polygon.count; ++i) {
+        const vec2f a = polygon.corners[i];
+        const vec2f b = polygon.corners[(i + 1) % polygon.count];
+        area += a.x * b.y - a.y * b.x;
+        border += getTaxicabLength(a, b);
+    }
+    return areaWeight * std::abs(area) / 2 + kBorderCostPerTexel * border;
+}
+
 /// Splits the polygon into triangles whose inner edges are as short as can be, as blocks along them cost twice, and
-/// writes their corners. None is flat: where a seam puts corners in a row, a flat triangle could turn over when the
-/// corners are rounded and cover what its neighbours cover. Returns what the polygon costs to shade.
-float triangulate(const Polygon& polygon, float areaWeight, std::uint8_t* triangles)
+/// writes their corners, if asked. None is flat: where a seam puts corners in a row, a flat triangle could turn over
+/// when the corners are rounded and cover what its neighbours cover. Returns what the polygon costs to shade, from
+/// `costOfBorder`, getCostOfBorder's; where that is already not below `bound`, returns it without triangulating.
+float triangulate(const Polygon& polygon, float costOfBorder, std::uint8_t* triangles,
+                  float bound = std::numeric_limits<float>::infinity())
 {
     constexpr float kNone = std::numeric_limits<float>::infinity();
+    if (!(costOfBorder < bound))
+        return costOfBorder;
     const std::size_t count = polygon.count;
     const auto& at = polygon.corners;
-    // cost[i][j]: the least length of inner edges that cuts the corners i to j into triangles, j − i ≥ 2.
-    std::array<std::array<float, Outline::kMaxCorners>, Outline::kMaxCorners> cost{};
-    std::array<std::array<std::uint8_t, Outline::kMaxCorners>, Outline::kMaxCorners> apex{};
+    // cost[i][j]: the least length of inner edges that cuts the corners i to j into triangles, j − i ≥ 2; of
+    // neighbours, 0. Only those entries are filled, and read.
+    std::array<std::array<float, Outline::kMaxCorners>, Outline::kMaxCorners> cost;
+    std::array<std::array<std::uint8_t, Outline::kMaxCorners>, Outline::kMaxCorners> apex;
+    // inner[i][j]: the length of the inner edge from corner i to j, j − i ≥ 2; of a side, none.
+    std::array<std::array<float, Outline::kMaxCorners>, Outline::kMaxCorners> inner;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        cost[i][i + 1] = 0;
+        inner[i][i + 1] = 0;
+        for (std::size_t j = i + 2; j < count; ++j)
+            inner[i][j] = getTaxicabLength(at[i], at[j]);
+    }
     for (std::size_t span = 2; span < count; ++span) {
         for (std::size_t i = 0; i + span < count; ++i) {
             const std::size_t j = i + span;
@@ -159,9 +205,7 @@ float triangulate(const Polygon& polygon, float areaWeight, std::uint8_t* triang
             for (std::size_t k = i + 1; k < j; ++k) {
                 if (getTwiceArea(at[i], at[k], at[j]) == 0)
                     continue;
-                const float inner =
-                    (k - i > 1 ? getTaxicabLength(at[i], at[k]) : 0) + (j - k > 1 ? getTaxicabLength(at[k], at[j]) : 0);
-                const float total = cost[i][k] + cost[k][j] + inner;
+                const float total = cost[i][k] + cost[k][j] + (inner[i][k] + inner[k][j]);
                 if (total < cost[i][j]) {
                     cost[i][j] = total;
                     apex[i][j] = static_cast<std::uint8_t>(k);
@@ -171,6 +215,8 @@ float triangulate(const Polygon& polygon, float areaWeight, std::uint8_t* triang
     }
     if (cost[0][count - 1] == kNone)
         return kNone;
+    if (!triangles)
+        return costOfBorder + kInnerEdgeCostPerTexel * cost[0][count - 1];
 
     std::size_t written = 0;
     const auto emit = [&](auto& self, std::size_t i, std::size_t j) -> void {
@@ -183,16 +229,7 @@ float triangulate(const Polygon& polygon, float areaWeight, std::uint8_t* triang
         self(self, k, j);
     };
     emit(emit, 0, count - 1);
-
-    float area = 0;
-    float border = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const vec2f a = at[i];
-        const vec2f b = at[(i + 1) % count];
-        area += a.x * b.y - a.y * b.x;
-        border += getTaxicabLength(a, b);
-    }
-    return areaWeight * std::abs(area) / 2 + kBorderCostPerTexel * border + kInnerEdgeCostPerTexel * cost[0][count - 1];
+    return costOfBorder + kInnerEdgeCostPerTexel * cost[0][count - 1];
 }
 
 /// An inner edge wastes a block only where pixel centres of both triangles lie in it, which a long edge misses in
@@ -212,13 +249,13 @@ Polygon dropRepeats(const Polygon& polygon)
     return kept;
 }
 
-/// What a polygon costs to shade; one that cannot be drawn costs without end.
-float getCost(const Polygon& polygon, float areaWeight)
+/// What a polygon costs to shade; one that cannot be drawn costs without end. One that costs `bound` or more may be
+/// said to cost less than it does, but never less than `bound`.
+float getCost(const Polygon& polygon, float areaWeight, float bound = std::numeric_limits<float>::infinity())
 {
     if (polygon.count < 3 || polygon.count > Outline::kMaxCorners)
         return std::numeric_limits<float>::infinity();
-    std::array<std::uint8_t, (Outline::kMaxCorners - 2) * 3> triangles{};
-    return triangulate(polygon, areaWeight, triangles.data());
+    return triangulate(polygon, getCostOfBorder(polygon, areaWeight), nullptr, bound);
 }
 
 /// The pieces, in texels, one after the other.
@@ -228,7 +265,7 @@ Outline toOutline(std::span<const Polygon> pieces, vec2f textureSize, float area
     std::size_t corners = 0;
     std::size_t triangles = 0;
     for (const Polygon& piece : pieces) {
-        triangulate(piece, areaWeight, outline.triangles.data() + triangles * 3);
+        triangulate(piece, getCostOfBorder(piece, areaWeight), outline.triangles.data() + triangles * 3);
         for (std::size_t i = 0; i < piece.count; ++i)
             outline.corners[corners + i] = piece.corners[i] / textureSize;
         for (std::size_t i = triangles * 3; i < (triangles + piece.count - 2) * 3; ++i)
@@ -300,9 +337,14 @@ Piece findPiece(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax,
     // can save the short sides that the rectangle cuts off a polygon's tips, and the inner edges they need.
     best.polygon = makeBox(low, high);
     best.cost = getCost(best.polygon, areaWeight);
+    // The best only gets cheaper, so a set of sides already tried in a box cannot beat it when tried again.
+    std::bitset<kAllSides + 1> tried;
     const auto consider = [&](vec2f boxLow, vec2f boxHigh, unsigned sides) {
+        if (tried.test(sides))
+            return false;
+        tried.set(sides);
         const Polygon candidate = cutCorners(makeBox(boxLow, boxHigh), extent, reach, sides);
-        const float cost = getCost(candidate, areaWeight);
+        const float cost = getCost(candidate, areaWeight, best.cost);
         if (cost < best.cost) {
             best = {candidate, cost};
             return true;
@@ -333,8 +375,10 @@ Piece findPiece(const Extent& extent, float reach, vec2f rectMin, vec2f rectMax,
         }
     };
     search(low, high);
-    if (spilledLow != low || spilledHigh != high)
+    if (spilledLow != low || spilledHigh != high) {
+        tried.reset();
         search(spilledLow, spilledHigh);
+    }
     return best;
 }
 
@@ -345,12 +389,12 @@ struct RowSpan {
     int last = 0;
 };
 
-/// The rows from `first` to `end` that hold texels that `isAbove` picks.
+/// Puts in `spans`, whose room is kept, the rows from `first` to `end` that hold texels that `isAbove` picks.
 template <class IsAbove>
-std::vector<RowSpan> findSpans(vec2i first, vec2i end, const IsAbove& isAbove)
+void findSpans(std::vector<RowSpan>& spans, vec2i first, vec2i end, const IsAbove& isAbove)
 {
     // The extents are those of convex polygons, so of each row only the first and last texel above the plane count.
-    std::vector<RowSpan> spans;
+    spans.clear();
     for (int y = first.y; y < end.y; ++y) {
         int firstAbove = first.x;
         while (firstAbove < end.x && !isAbove(vec2i(firstAbove, y)))
@@ -362,7 +406,6 @@ std::vector<RowSpan> findSpans(vec2i first, vec2i end, const IsAbove& isAbove)
             --lastAbove;
         spans.push_back({y, firstAbove, lastAbove});
     }
-    return spans;
 }
 
 /// A coarser level blends the whole aligned block of texels that holds each.
@@ -423,64 +466,85 @@ float getSeamOverlap(const Polygon& upper, const Polygon& lower, float seam)
     return std::max(0.0F, std::min(a.y, b.y) - std::max(a.x, b.x));
 }
 
-Outline makeOutline(const Extent& extent, const std::vector<RowSpan>* spans, std::size_t level, float reach,
-                    vec2f rectMin, vec2f rectMax, vec2f textureSize, const Spill& spill, float areaWeight)
+/// Where two pieces would meet, and what each goes around.
+struct Seam {
+    float y = 0;
+    Extent upper;
+    Extent lower;
+};
+
+/// Where two pieces of a picture would meet; none where the picture has no rows to split.
+std::optional<Seam> findSeam(const Extent& extent, std::span<const RowSpan> spans, std::size_t level, float reach,
+                             vec2f rectMin, vec2f rectMax)
+{
+    // A picture of parts of different widths, as a tree's crown over its trunk, may cost less as two pieces, one
+    // above a seam and one below, each around the texels whose samples reach its side. The seam goes where the two
+    // pieces' boxes are smallest, which costs little to find, and the pieces are cut only there.
+    if (extent.isEmpty())
+        return std::nullopt;
+    const int block = 1 << level;
+    const int firstRow = static_cast<int>(extent.minY) / block + 1;
+    const int endRow = static_cast<int>(std::ceil(extent.maxY)) / block;
+    const int step = std::max(1, (endRow - firstRow) / kMaxSeams + 1);
+    const auto getBlockLow = [block](const RowSpan& span) { return static_cast<float>(span.y / block * block); };
+    const auto getSeamY = [block, firstRow, step](std::size_t seam) {
+        return static_cast<float>((firstRow + static_cast<int>(seam) * step) * block);
+    };
+    // The rows go down, so the texels above a seam are those of the first rows and those below of the last: each
+    // seam's extents grow from its neighbour's.
+    const std::size_t seams = firstRow < endRow ? static_cast<std::size_t>((endRow - firstRow + step - 1) / step) : 0;
+    std::array<Extent, kMaxSeams + 1> belows;
+    Extent below;
+    for (std::size_t seam = seams, next = spans.size(); seam-- > 0;) {
+        const float y = getSeamY(seam);
+        for (; next > 0 && getBlockLow(spans[next - 1]) + static_cast<float>(block) + reach > y; --next)
+            addSpan(spans[next - 1], level, below);
+        belows[seam] = below;
+    }
+
+    std::optional<Seam> best;
+    float leastBoxes = std::numeric_limits<float>::max();
+    Extent above;
+    for (std::size_t seam = 0, next = 0; seam < seams; ++seam) {
+        const float y = getSeamY(seam);
+        for (; next < spans.size() && getBlockLow(spans[next]) - reach < y; ++next)
+            addSpan(spans[next], level, above);
+        const Extent& lower = belows[seam];
+        if (above.isEmpty() || lower.isEmpty())
+            continue;
+        const float aboveHeight = y - std::max(rectMin.y, above.minY - reach);
+        const float belowHeight = std::min(rectMax.y, lower.maxY + reach) - y;
+        const float boxes = (above.maxX - above.minX) * aboveHeight + (lower.maxX - lower.minX) * belowHeight;
+        if (boxes < leastBoxes) {
+            leastBoxes = boxes;
+            best = Seam{.y = y, .upper = above, .lower = lower};
+        }
+    }
+    return best;
+}
+
+Outline makeOutline(const Extent& extent, const Seam* seam, float reach, vec2f rectMin, vec2f rectMax,
+                    vec2f textureSize, const Spill& spill, float areaWeight)
 {
     const Piece whole = findPiece(extent, reach, rectMin, rectMax, spill, areaWeight, {});
     if (whole.polygon.count == 0)
         return {};
     Outline best = toOutline(std::span(&whole.polygon, 1), textureSize, areaWeight);
-    if (!spans)
+    if (!seam)
         return best;
 
-    // A picture of parts of different widths, as a tree's crown over its trunk, may cost less as two pieces, one
-    // above a seam and one below, each around the texels whose samples reach its side. The seam goes where the two
-    // pieces' boxes are smallest, which costs little to find, and the pieces are cut only there.
-    const int block = 1 << level;
-    const int firstRow = static_cast<int>(extent.minY) / block + 1;
-    const int endRow = static_cast<int>(std::ceil(extent.maxY)) / block;
-    const int step = std::max(1, (endRow - firstRow) / kMaxSeams + 1);
-    float seam = 0;
-    float leastBoxes = std::numeric_limits<float>::max();
-    Extent upper;
-    Extent lower;
-    for (int row = firstRow; row < endRow; row += step) {
-        const auto y = static_cast<float>(row * block);
-        Extent above;
-        Extent below;
-        for (const RowSpan& span : *spans) {
-            const auto blockLow = static_cast<float>(span.y / block * block);
-            if (blockLow - reach < y)
-                addSpan(span, level, above);
-            if (blockLow + static_cast<float>(block) + reach > y)
-                addSpan(span, level, below);
-        }
-        if (above.isEmpty() || below.isEmpty())
-            continue;
-        const float aboveHeight = y - std::max(rectMin.y, above.minY - reach);
-        const float belowHeight = std::min(rectMax.y, below.maxY + reach) - y;
-        const float boxes = (above.maxX - above.minX) * aboveHeight + (below.maxX - below.minX) * belowHeight;
-        if (boxes < leastBoxes) {
-            leastBoxes = boxes;
-            seam = y;
-            upper = above;
-            lower = below;
-        }
-    }
-    if (leastBoxes == std::numeric_limits<float>::max())
-        return best;
-
-    const Piece top = findPiece(upper, reach, rectMin, rectMax, spill, areaWeight, {.high = seam});
-    const Piece bottom = findPiece(lower, reach, rectMin, rectMax, spill, areaWeight, {.low = seam});
+    const Piece top = findPiece(seam->upper, reach, rectMin, rectMax, spill, areaWeight, {.high = seam->y});
+    const Piece bottom = findPiece(seam->lower, reach, rectMin, rectMax, spill, areaWeight, {.low = seam->y});
     if (top.polygon.count == 0 || bottom.polygon.count == 0)
         return best;
-    const std::array pieces{addSeamCorners(top.polygon, bottom.polygon, seam),
-                            addSeamCorners(bottom.polygon, top.polygon, seam)};
+    const std::array pieces{addSeamCorners(top.polygon, bottom.polygon, seam->y),
+                            addSeamCorners(bottom.polygon, top.polygon, seam->y)};
     if (pieces[0].count + pieces[1].count > Outline::kMaxCorners)
         return best;
     // The seam is an inner edge where both pieces reach, and no border.
-    const float cost = getCost(pieces[0], areaWeight) + getCost(pieces[1], areaWeight) +
-                       (kInnerEdgeCostPerTexel - 2 * kBorderCostPerTexel) * getSeamOverlap(pieces[0], pieces[1], seam);
+    const float cost =
+        getCost(pieces[0], areaWeight) + getCost(pieces[1], areaWeight) +
+        (kInnerEdgeCostPerTexel - 2 * kBorderCostPerTexel) * getSeamOverlap(pieces[0], pieces[1], seam->y);
     if (cost < whole.cost)
         best = toOutline(pieces, textureSize, areaWeight);
     return best;
@@ -547,7 +611,10 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
     const vec2i first = glm::max(vec2i(glm::floor(rectMin)), vec2i(0, 0));
     const vec2i end = glm::min(vec2i(glm::ceil(rectMax)), m_size);
 
-    const std::vector<RowSpan> spans = findSpans(first, end, [this](vec2i texel) { return isCovered(texel); });
+    std::vector<RowSpan> spans;
+    findSpans(spans, first, end, [this](vec2i texel) { return isCovered(texel); });
+    std::vector<RowSpan> faintSpans;
+    faintSpans.reserve(spans.size());
     std::array<Extent, Outlines::kLevels> extents;
     for (const RowSpan& span : spans) {
         for (std::size_t level = 0; level < Outlines::kLevels; ++level)
@@ -559,18 +626,21 @@ Outlines CoverageMask::findOutlines(const TextureRect& rect) const
         const float reach = getReachTexels(level);
         const Spill spill{.left = isClearBeside(rectMin, rectMax, level, reach, Side::Left) ? kMaxSpillTexels : 0,
                           .right = isClearBeside(rectMin, rectMax, level, reach, Side::Right) ? kMaxSpillTexels : 0};
-        outlines.levels[level] = makeOutline(extents[level], &spans, level, reach, rectMin, rectMax, size, spill, 1);
+        // The magnified outline differs from level 0's only in the area's weight, so it takes the same seam.
+        const std::optional<Seam> seam = findSeam(extents[level], spans, level, reach, rectMin, rectMax);
+        const Seam* seamOrNone = seam ? &*seam : nullptr;
+        outlines.levels[level] = makeOutline(extents[level], seamOrNone, reach, rectMin, rectMax, size, spill, 1);
         if (level != 0)
             continue;
         outlines.magnified =
-            makeOutline(extents[level], &spans, level, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+            makeOutline(extents[level], seamOrNone, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
         // Faint outlines serve soft round pictures drawn large, which one piece fits.
         for (std::size_t i = 0; i < Outlines::kFaintAlphas.size(); ++i) {
             Extent faint;
-            for (const RowSpan& span : findSpans(first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); }))
+            findSpans(faintSpans, first, end, [this, i](vec2i texel) { return isAbove(texel, 1 + i); });
+            for (const RowSpan& span : faintSpans)
                 addSpan(span, 0, faint);
-            outlines.faint[i] =
-                makeOutline(faint, nullptr, 0, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
+            outlines.faint[i] = makeOutline(faint, nullptr, reach, rectMin, rectMax, size, spill, kMagnifiedAreaWeight);
         }
     }
     const auto isWhole = [&](const Outline& outline) {
