@@ -1,6 +1,7 @@
 // Quads drawn within the outline of what their picture covers, against the same quads drawn whole.
 
 #include "engine/render/Outline.h"
+#include "engine/tools/Math.h"
 #include "tests/render/DrawingTest.h"
 
 #include <epoxy/gl.h>
@@ -132,48 +133,59 @@ protected:
     Outlines m_outlines;
 };
 
-/// A square of the picture's size around the window's centre, turned and scaled.
-Quad makeQuad(float scale, float degrees = 0, bool isMirrored = false)
+/// A square of the picture's size around the window's centre, turned and scaled, showing `rect` of the texture.
+Quad makeQuad(float scale, float degrees = 0, bool isMirrored = false, TextureRect rect = kRect)
 {
     const float half = kPictureSide * scale / 2;
     Quad quad{Quad::makeCorners(-half, half, -half, half), {}};
-    const float angle = degrees * 3.14159265F / 180;
+    const float angle = kro::tools::toRadians(degrees);
     for (vec2f& corner : quad.corners)
         corner = {corner.x * std::cos(angle) - corner.y * std::sin(angle) + 0.3F,
                   corner.x * std::sin(angle) + corner.y * std::cos(angle) + 0.6F};
-    quad.textureRect = kRect;
+    quad.textureRect = rect;
     if (isMirrored)
         std::swap(quad.textureRect.left, quad.textureRect.right);
     return quad;
 }
 
+/// One way to draw the picture: its size, turn and mirroring, and the camera's zoom.
+struct Drawing {
+    const char* what;
+    float scale;
+    float degrees;
+    bool isMirrored;
+    float zoom;
+};
+
+Quad makeQuad(const Drawing& drawing, TextureRect rect = kRect)
+{
+    return makeQuad(drawing.scale, drawing.degrees, drawing.isMirrored, rect);
+}
+
 TEST_F(OutlineTest, LeavesThePictureAsTheWholeQuadDrawsIt)
 {
     struct Case {
-        const char* what;
-        float scale;
-        float degrees;
-        bool isMirrored;
-        float zoom;
+        Drawing drawing;
         std::int8_t levelsBelowCamera;
     };
     // Magnified, at its size, and shrunk so far that filtering reads each of the coarser levels; turned; mirrored;
     // and blurred as the depth of field does.
     const Case cases[] = {
-        {"magnified", 3.3F, 0, false, 1, 0}, {"one to one", 1, 0, false, 1, 0},      {"half size", 1, 0, false, 2, 0},
-        {"a quarter", 1, 0, false, 4.4F, 0}, {"an eighth", 0.5F, 0, false, 3.1F, 0}, {"turned", 1.6F, 33, false, 1, 0},
-        {"mirrored", 2, 0, true, 1.3F, 0},   {"blurred", 2.2F, 0, false, 1, 3},
+        {{"magnified", 3.3F, 0, false, 1}, 0},    {{"one to one", 1, 0, false, 1}, 0},
+        {{"half size", 1, 0, false, 2}, 0},       {{"a quarter", 1, 0, false, 4.4F}, 0},
+        {{"an eighth", 0.5F, 0, false, 3.1F}, 0}, {{"turned", 1.6F, 33, false, 1}, 0},
+        {{"mirrored", 2, 0, true, 1.3F}, 0},      {{"blurred", 2.2F, 0, false, 1}, 3},
     };
     test::FixedCamera camera;
     for (const Case& example : cases) {
-        SCOPED_TRACE(example.what);
-        camera.zoom = example.zoom;
+        SCOPED_TRACE(example.drawing.what);
+        camera.zoom = example.drawing.zoom;
         camera.level = example.levelsBelowCamera;
         const bool blurs = example.levelsBelowCamera != 0;
         m_context = makeContext("Test", blurs ? "sprite_dof" : "sprite");
         m_context->maxLodBias = blurs ? 2 : 0;
         m_context->setCamera(&camera);
-        Quad quad = makeQuad(example.scale, example.degrees, example.isMirrored);
+        Quad quad = makeQuad(example.drawing);
         quad.level = 0;
         EXPECT_EQ(compareDrawings(quad), 0U);
     }
@@ -589,18 +601,14 @@ TEST_F(OutlineTest, CutsAPictureOfTwoWidthsIntoTwoPiecesThatMeetAtASeam)
 
     // Turned, the seam runs across the pixels at a slant and must still leave none out and cover none twice.
     struct Case {
-        const char* what;
-        float scale;
-        float degrees;
-        bool isMirrored;
-        float zoom;
+        Drawing drawing;
         /// Whether the level that the draw reads is cut in two.
         bool isSplit;
     };
     const Case cases[] = {
-        {"one to one", 1, 0, false, 1, true},    {"turned", 1.3F, 33, false, 1, true},
-        {"mirrored", 1, 0, true, 1, true},       {"shrunk", 1, 0, false, 1.5F, true},
-        {"a quarter", 1, 0, false, 4.4F, false}, {"magnified", 2.6F, 7, false, 1, true},
+        {{"one to one", 1, 0, false, 1}, true},    {{"turned", 1.3F, 33, false, 1}, true},
+        {{"mirrored", 1, 0, true, 1}, true},       {{"shrunk", 1, 0, false, 1.5F}, true},
+        {{"a quarter", 1, 0, false, 4.4F}, false}, {{"magnified", 2.6F, 7, false, 1}, true},
     };
     Outlines hulls = outlines;
     hulls.magnified = makeHull(outlines.magnified);
@@ -609,12 +617,9 @@ TEST_F(OutlineTest, CutsAPictureOfTwoWidthsIntoTwoPiecesThatMeetAtASeam)
     test::FixedCamera camera;
     m_context->setCamera(&camera);
     for (const Case& example : cases) {
-        SCOPED_TRACE(example.what);
-        camera.zoom = example.zoom;
-        Quad quad = makeQuad(example.scale, example.degrees, example.isMirrored);
-        quad.textureRect = whole;
-        if (example.isMirrored)
-            std::swap(quad.textureRect.left, quad.textureRect.right);
+        SCOPED_TRACE(example.drawing.what);
+        camera.zoom = example.drawing.zoom;
+        const Quad quad = makeQuad(example.drawing, whole);
         EXPECT_EQ(compareDrawings(quad, tree, outlines), 0U);
         // Against the one convex polygon around both pieces.
         if (example.isSplit)
