@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 
 namespace kro::tools {
@@ -84,6 +85,35 @@ TEST(Math, TakesEveryDurationThatAScriptGives)
     };
     for (const auto& each : cases)
         EXPECT_EQ(toDuration(each.milliseconds), each.duration) << each.milliseconds;
+}
+
+TEST(Math, TurnsByAnyAngleAsTheLibraryDoesAndByQuartersExactly)
+{
+    // Against the library in double precision, across many turns both ways, in steps that miss the quarters.
+    for (float degrees = -1000; degrees <= 1000; degrees += 0.37F) {
+        const double radians = degrees * std::numbers::pi / 180;
+        const vec2f direction = toDirection(degrees);
+        ASSERT_NEAR(direction.x, std::cos(radians), 2e-7) << degrees;
+        ASSERT_NEAR(direction.y, std::sin(radians), 2e-7) << degrees;
+    }
+
+    const struct {
+        float degrees;
+        vec2f direction;
+    } quarters[] = {{0, {1, 0}}, {90, {0, 1}}, {180, {-1, 0}}, {-90, {0, -1}}, {270, {0, -1}}, {-720, {1, 0}}};
+    for (const auto& each : quarters) {
+        EXPECT_EQ(toDirection(each.degrees).x, each.direction.x) << each.degrees;
+        EXPECT_EQ(toDirection(each.degrees).y, each.direction.y) << each.degrees;
+    }
+
+    // Beyond whole quarters, and for what is no angle, as the library gives.
+    for (const float degrees : {3e7F, -1e9F, INFINITY, NAN}) {
+        const vec2f direction = toDirection(degrees);
+        EXPECT_EQ(std::isnan(direction.x), std::isnan(std::cos(toRadians(degrees)))) << degrees;
+        if (!std::isnan(direction.x)) {
+            EXPECT_NEAR(direction.x, std::cos(toRadians(degrees)), 1e-6) << degrees;
+        }
+    }
 }
 
 TEST(Random, DrawsRangesInTheirSteps)
