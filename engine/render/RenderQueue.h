@@ -80,13 +80,16 @@ private:
         tools::WeakRef<RenderNode> node;
     };
 
-    /// Starts reading every cache line that the bytes reach into.
-    static void prefetchLines(const void* start, std::size_t bytes)
+    /// Starts reading every cache line that `kBytes` from `start` may reach into.
+    template <std::size_t kBytes>
+    static void prefetchLines(const void* start)
     {
-        constexpr std::uintptr_t kLineBytes = 64;
-        const auto first = reinterpret_cast<std::uintptr_t>(start) & ~(kLineBytes - 1);
-        for (std::uintptr_t line = first; line < reinterpret_cast<std::uintptr_t>(start) + bytes; line += kLineBytes)
-            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        constexpr std::size_t kLineBytes = 64;
+        const char* first =
+            static_cast<const char*>(start) - (reinterpret_cast<std::uintptr_t>(start) & (kLineBytes - 1));
+        // Unrolled, and without asking whether the start is aligned: testing costs more than a line too many.
+        for (std::size_t line = 0; line <= kBytes / kLineBytes; ++line)
+            __builtin_prefetch(first + line * kLineBytes);
     }
 
     void sort();
@@ -111,11 +114,11 @@ private:
             m_entries[index + 3 * kLookAhead].node.getId().prefetch();
         if (index + 2 * kLookAhead < size) {
             if (const RenderNode* later = m_entries[index + 2 * kLookAhead].node.get())
-                prefetchLines(later, kNodeBytesRead);
+                prefetchLines<kNodeBytesRead>(later);
         }
         if (index + kLookAhead < size) {
             if (const RenderNode* soon = m_entries[index + kLookAhead].node.get())
-                prefetchLines(soon->user, kUserBytes);
+                prefetchLines<kUserBytes>(soon->user);
         }
         return index < size ? m_entries[index].node.get() : nullptr;
     }
