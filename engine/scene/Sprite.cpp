@@ -1,4 +1,5 @@
-// A sprite's state over time. SpriteDrawing.cpp turns that state into a quad.
+// A sprite's state over time, and the calls that advance it as the sprite is drawn. SpriteDrawing.cpp turns that state
+// into a quad.
 
 #include "engine/scene/Sprite.h"
 
@@ -85,14 +86,6 @@ void Sprite::finish()
         m_frame = static_cast<std::uint32_t>(m_brush->getFrameCount() - 1);
 }
 
-void Sprite::animate()
-{
-    if (m_spinSpeed != 0)
-        spin();
-    if (!isFinished() && m_brush)
-        advanceFrames();
-}
-
 void Sprite::spin()
 {
     constexpr float kFullTurnDegrees = 360;
@@ -139,6 +132,38 @@ void Sprite::startNextLoop(std::int64_t frameTimeMs)
     constexpr float kMinRandomScale = 0.5F;
     if (m_brush->hasFlag(BrushFlag::RandomScale))
         m_scale = tools::random(kMinRandomScale, 1);
+}
+
+// Inline: it is the whole of a queued sprite's work in the render step.
+inline bool Sprite::prepareDrawing(vec2f position)
+{
+    if (!isDrawable())
+        return false;
+    animate();
+    m_position = position;
+    return true;
+}
+
+void Sprite::render(render::RenderQueue& queue, vec2f position, std::int32_t depth)
+{
+    if (!prepareDrawing(position))
+        return;
+    // The node has the brush's context and texture from setBrush: writing them here again would dirty a cache line
+    // of every sprite in every frame.
+    m_node.depth = depth;
+    queue.push(m_node);
+}
+
+void Sprite::draw(render::Context& context, vec2f position)
+{
+    if (prepareDrawing(position))
+        writeVertices(context);
+}
+
+void Sprite::drawSimple(render::Context& context, vec2f position)
+{
+    if (prepareDrawing(position))
+        writeSimpleVertices(context);
 }
 
 void Sprite::fade(color target, std::uint32_t milliseconds)

@@ -68,7 +68,13 @@ public:
 
     // Frames.
 
-    void animate();
+    void animate()
+    {
+        if (m_spinSpeed != 0)
+            spin();
+        if (!isFinished() && m_brush)
+            advanceFrames();
+    }
     void play();
     void stop() { m_flags.set(SpriteFlag::Finished); }
     /// Stops on the last frame.
@@ -155,8 +161,9 @@ private:
     [[nodiscard]] color advanceFade();
     void fadeAlpha(std::uint8_t alpha, std::uint32_t milliseconds, bool hide);
 
-    // A queue reaches its sprites in the order of depth, all over memory: what drawing reads comes first and lies
-    // together with the start of the node, in as few cache lines as can be.
+    // A queue reaches its sprites in the order of depth, all over memory: what writing the quad reads comes first,
+    // then what animating reads besides, then the node, so that each of the two passes over a layer's sprites reads
+    // as few cache lines as can be.
     SpriteFlags m_flags{SpriteFlag::Visible, SpriteFlag::Animated};
     BrushHandle m_brush;
     entity::IEntity* m_owner;
@@ -177,12 +184,11 @@ private:
     float m_levelFade = 0;
     std::uint32_t m_frame = 0;
     std::int8_t m_levelOffset = 0;
-
-    render::RenderNode m_node;
-
     std::uint32_t m_loopPauseMs = 0;
     /// Lies ahead during the pause between two loops.
     std::int64_t m_frameStartMs = 0;
+
+    render::RenderNode m_node;
 
     color m_fadeTarget{0, 0, 0, 0};
     float m_fadeSeconds = 0;

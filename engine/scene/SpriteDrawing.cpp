@@ -9,7 +9,8 @@
 namespace kro::scene {
 namespace {
 
-color darken(color tint, float brightness)
+// Apart, so that the usual way keeps the tint as one number rather than four channels.
+[[gnu::noinline]] color darken(color tint, float brightness)
 {
     return {tools::toByte(tint.r * brightness), tools::toByte(tint.g * brightness), tools::toByte(tint.b * brightness),
             tint.a};
@@ -32,51 +33,35 @@ inline render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
     vec2f right(stretch.x, 0);
     vec2f up(0, stretch.y);
     if (m_rotation != 0) {
-        const float angle = tools::toRadians(m_rotation);
-        const vec2f direction(std::cos(angle), std::sin(angle));
+        const vec2f direction = tools::toDirection(m_rotation);
         right = direction * stretch.x;
         up = vec2f(-direction.y, direction.x) * stretch.y;
     }
 
-    // Corner by corner rather than in a loop over the stored quad, so that they stay in registers.
-    const auto place = [&](float x, float y) { return base + right * x + up * y; };
-    render::Quad quad{
-        {place(box.minX, box.maxY), place(box.minX, box.minY), place(box.maxX, box.minY), place(box.maxX, box.maxY)},
-        textureRect};
+    // Each edge once, and corner by corner rather than in a loop over the stored quad, so that they stay in
+    // registers. Every corner still adds up as base + right × x + up × y.
+    const vec2f leftEdge = base + right * box.minX;
+    const vec2f rightEdge = base + right * box.maxX;
+    const vec2f bottom = up * box.minY;
+    const vec2f top = up * box.maxY;
+    render::Quad quad{{leftEdge + top, leftEdge + bottom, rightEdge + bottom, rightEdge + top}, textureRect};
     quad.outlines = m_brush->findOutlines(m_frame);
     quad.saturation = m_saturation * m_saturationFactor;
     return quad;
 }
 
-void Sprite::render(render::RenderQueue& queue, vec2f position, std::int32_t depth)
+// Inline, as they are only asked here.
+inline bool Sprite::isMirrored(const render::ICamera* camera) const
 {
-    if (!prepareDrawing(position))
-        return;
-    // The node has the brush's context and texture from setBrush: writing them here again would dirty a cache line
-    // of every sprite in every frame.
-    m_node.depth = depth;
-    queue.push(m_node);
+    const bool followsCamera = !m_flags.hasAny({SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored});
+    return hasFlag(SpriteFlag::MirrorHorizontally) != (followsCamera && camera && camera->isFlipped());
 }
 
-void Sprite::draw(render::Context& context, vec2f position)
+inline std::int8_t Sprite::getLevel() const
 {
-    if (prepareDrawing(position))
-        writeVertices(context);
-}
-
-void Sprite::drawSimple(render::Context& context, vec2f position)
-{
-    if (prepareDrawing(position))
-        writeSimpleVertices(context);
-}
-
-bool Sprite::prepareDrawing(vec2f position)
-{
-    if (!isDrawable())
-        return false;
-    animate();
-    m_position = position;
-    return true;
+    if (!m_owner || hasFlag(SpriteFlag::IgnoreLevel))
+        return render::kNoLevel;
+    return static_cast<std::int8_t>(std::int64_t{m_owner->getLevel()} + m_levelOffset);
 }
 
 void Sprite::writeVertices(render::Context& context)
@@ -108,19 +93,6 @@ void Sprite::writeSimpleVertices(render::Context& context) const
     render::Quad quad = makeQuad(m_position, vec2f(m_scale));
     quad.topColor = quad.bottomColor = m_color;
     context.addQuad(quad, m_brush->getTexture());
-}
-
-bool Sprite::isMirrored(const render::ICamera* camera) const
-{
-    const bool followsCamera = !m_flags.hasAny({SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored});
-    return hasFlag(SpriteFlag::MirrorHorizontally) != (followsCamera && camera && camera->isFlipped());
-}
-
-std::int8_t Sprite::getLevel() const
-{
-    if (!m_owner || hasFlag(SpriteFlag::IgnoreLevel))
-        return render::kNoLevel;
-    return static_cast<std::int8_t>(std::int64_t{m_owner->getLevel()} + m_levelOffset);
 }
 
 Rect Sprite::getBoundingBox(vec2f position) const
