@@ -60,7 +60,9 @@ public:
     /// Depth and argument must be set by now.
     void push(RenderNode& node)
     {
-        m_entries.push_back({makeDepthKey(node), static_cast<std::uint32_t>(m_entries.size()), &node});
+        if (m_entries.empty())
+            m_revocationsAtFirstPush = tools::Trackable::getRevocationCount();
+        m_entries.push_back({makeDepthKey(node), static_cast<std::uint32_t>(m_entries.size()), &node, &node});
     }
     void clear();
     [[nodiscard]] bool isEmpty() const { return m_entries.empty(); }
@@ -78,6 +80,8 @@ private:
         std::uint64_t depthKey;
         std::uint32_t sequence;
         tools::WeakRef<RenderNode> node;
+        /// The node itself, to be used only while no handle has ended since the first push.
+        const RenderNode* address;
     };
 
     /// Starts reading every cache line that `kBytes` from `start` may reach into.
@@ -99,17 +103,25 @@ private:
     [[nodiscard]] const RenderNode* fetch(std::size_t index) const
     {
         // Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their
-        // vertices. So the walk reads ahead in steps: the handle's slot, then the node, then what the node's writer
-        // reads. Neither a node nor its user need start a cache line, so each is fetched by every line that it
-        // reaches into.
+        // vertices. So the walk reads ahead in steps: the node, then what the node's writer reads. Neither a node nor
+        // its user need start a cache line, so each is fetched by every line that it may reach into.
         constexpr std::size_t kLookAhead = 6;
-        // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
-        constexpr std::size_t kUserBytes = 128;
         // What the walk reads of a node: all up to its textures, and of them the first and the null after it, as
         // most nodes have one. A line more would mostly hold textures that nobody reads.
         constexpr std::size_t kNodeBytesRead = 64;
+        // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
+        constexpr std::size_t kUserBytes = 128;
         const std::size_t size = m_entries.size();
 
+        // While no handle has ended since the first push, every node that was pushed is still there, and its handle
+        // needs no resolving; else the walk reads each handle's slot first.
+        if (tools::Trackable::getRevocationCount() == m_revocationsAtFirstPush) [[likely]] {
+            if (index + 2 * kLookAhead < size)
+                prefetchLines<kNodeBytesRead>(m_entries[index + 2 * kLookAhead].address);
+            if (index + kLookAhead < size)
+                prefetchLines<kUserBytes>(m_entries[index + kLookAhead].address->user);
+            return index < size ? m_entries[index].address : nullptr;
+        }
         if (index + 3 * kLookAhead < size)
             m_entries[index + 3 * kLookAhead].node.getId().prefetch();
         if (index + 2 * kLookAhead < size) {
@@ -131,6 +143,7 @@ private:
     std::vector<std::uint64_t> m_sortedPlaces;
     /// Sorting by material has moved ties out of the order of their sequence numbers.
     bool m_isOutOfPushOrder = false;
+    std::uint64_t m_revocationsAtFirstPush = 0;
     SortMode m_sortMode = SortMode::Depth;
     tools::WeakRef<const ICamera> m_camera;
 };

@@ -11,12 +11,14 @@ constinit Trackable::Slot Trackable::s_reservedSlots[kReservedSlots];
 constinit Trackable::Slot* Trackable::s_slots = s_reservedSlots;
 constinit std::uint32_t Trackable::s_slotCount = kReservedSlots;
 constinit std::uint32_t Trackable::s_firstFree = kNoSlot;
+constinit std::uint64_t Trackable::s_revocationCount = 0;
 
 void Trackable::revokeWeakRefs()
 {
     const std::uint32_t index = std::exchange(m_slot, kRevokedSlot);
     if (index < kReservedSlots)
         return;
+    ++s_revocationCount;
 
     Slot& slot = s_slots[index];
     slot.object = nullptr;

@@ -44,6 +44,10 @@ public:
     void revokeWeakRefs();
     [[nodiscard]] bool isRevoked() const { return m_slot == kRevokedSlot; }
 
+    /// Rises whenever an object's handles end. While it stays, every object that had a handle is still there, so a
+    /// walk over many handles made since can skip resolving them.
+    [[nodiscard]] static std::uint64_t getRevocationCount() { return s_revocationCount; }
+
 protected:
     Trackable() = default;
     Trackable(const Trackable&) {}
@@ -76,6 +80,7 @@ private:
     static Slot* s_slots;
     static std::uint32_t s_slotCount;
     static std::uint32_t s_firstFree;
+    static std::uint64_t s_revocationCount;
 
     mutable std::uint32_t m_slot = kNoSlot;
 };

@@ -21,11 +21,15 @@ protected:
         {
             order->push_back(number);
             context.addQuad(makePixel(number), node.textures.front());
+            if (ends)
+                ends->revokeWeakRefs();
         }
 
         int number;
         std::vector<int>* order;
         RenderNode node;
+        /// A node that this one's writer takes out of the world, as a writer may.
+        RenderNode* ends = nullptr;
     };
 
     RenderNode& add(std::int32_t depth, Context* context, std::uint32_t argument = 0)
@@ -200,6 +204,22 @@ TEST_F(RenderQueueTest, SkipsNodesThatAreGoneOrHaveNothingToDrawWith)
 
     EXPECT_EQ(countPixels(capture([this] { getRenderer().renderQueue(m_queue); }), kWhite), 1U);
     EXPECT_THAT(m_order, ElementsAre(0, 2));
+}
+
+TEST_F(RenderQueueTest, SkipsANodeThatAWriterBeforeItEnds)
+{
+    // Enough nodes for the walk to read ahead of the one that goes, and past it.
+    constexpr int kNodes = 40;
+    constexpr int kEnded = 20;
+    for (int i = 0; i < kNodes; ++i)
+        add(0, m_context.get());
+    m_items[1].ends = &m_items[kEnded].node;
+    drawAll();
+
+    std::vector<int> drawn(kNodes);
+    std::iota(drawn.begin(), drawn.end(), 0);
+    drawn.erase(drawn.begin() + kEnded);
+    EXPECT_EQ(m_order, drawn);
 }
 
 TEST_F(RenderQueueTest, DrawsEachPassIntoItsTargetThroughTheQueuesCamera)
