@@ -100,7 +100,7 @@ private:
     /// The same order as comparing depth keys, in time linear in the number of nodes.
     void sortByDepthKey();
     /// Null for a node that is gone. Meant for a walk from the first to the last.
-    [[nodiscard]] const RenderNode* fetch(std::size_t index) const
+    [[nodiscard, gnu::always_inline]] const RenderNode* fetch(std::size_t index) const
     {
         // Sorted by depth, nodes lie all over memory, and waiting for them would take longer than writing their
         // vertices. So the walk reads ahead in steps: the node, then what the node's writer reads. Neither a node nor

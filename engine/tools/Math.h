@@ -69,15 +69,19 @@ constexpr std::uint32_t kMillisecondsPerSecond = 1000;
         return {std::cos(toRadians(degrees)), std::sin(toRadians(degrees))};
 
     constexpr float kQuarterTurn = 90;
-    // Rounds to the nearest whole number without a call: adding this pushes the fraction out of the mantissa.
+    // Rounds to the nearest whole number without a call: adding this pushes the fraction out of the mantissa. A
+    // product that lies a hair off a half may round either way; what is left is then a hair over 45°, which the series
+    // take as well.
     constexpr float kRounder = 0x1.8p23F;
-    const float quarters = (degrees / kQuarterTurn + kRounder) - kRounder;
+    const float quarters = (degrees * (1 / kQuarterTurn) + kRounder) - kRounder;
     const float x = toRadians(degrees - quarters * kQuarterTurn);
     const float z = x * x;
-    // Taylor series, which at 45° leave less than 2e-9 out.
-    const float sine = x + x * z * (-1.0F / 6 + z * (1.0F / 120 + z * (-1.0F / 5040 + z * (1.0F / 362880))));
+    const float z2 = z * z;
+    // Taylor series, which at 45° leave less than 2e-9 out, summed in pairs rather than term by term, as each term
+    // would wait for the one before.
+    const float sine = x + x * z * ((-1.0F / 6 + z * (1.0F / 120)) + z2 * (-1.0F / 5040 + z * (1.0F / 362880)));
     const float cosine =
-        1 + z * (-1.0F / 2 + z * (1.0F / 24 + z * (-1.0F / 720 + z * (1.0F / 40320 + z * (-1.0F / 3628800)))));
+        (1 + z * (-1.0F / 2)) + z2 * ((1.0F / 24 + z * (-1.0F / 720)) + z2 * (1.0F / 40320 + z * (-1.0F / 3628800)));
 
     // Each quarter turns (cos, sin) into (-sin, cos). Without branches, as turned sprites come in no order.
     const auto quarter = static_cast<std::uint32_t>(static_cast<std::int32_t>(quarters));
