@@ -14,14 +14,48 @@ namespace {
 using detail::Clock;
 using std::chrono::milliseconds;
 
-/// How long an update waits for the next call after answering one: while the script that made it runs on, and after.
+/// How long an update waits for the next call after answering one: while the script that made it runs on, and after
+/// it has ended while its promise jobs may still call.
 constexpr milliseconds kRunningScriptWait{16};
 constexpr milliseconds kFinishedScriptWait{1};
+
+/// How long after sending commands or an answer to a page that is busy with them an update that has yet to answer
+/// anything waits for the page. One that comes this soon after is part of a loop that waits for the page, and would
+/// otherwise turn the main loop in vain until it asks; a frame's update comes later, and does not wait.
+constexpr milliseconds kBusyPageWait{4};
 
 /// How long it serves calls in all. A slow or busy machine gets longer for the first few, or a loop would crawl.
 constexpr milliseconds kServingBudget{8};
 constexpr milliseconds kFirstCallsBudget{50};
 constexpr unsigned kFirstCalls = 34;
+
+using Pages = std::vector<std::weak_ptr<detail::Page>>;
+
+/// After an answer: how long to wait for the next call.
+Clock::duration getNextCallWait(const Pages& pages)
+{
+    Clock::duration wait{};
+    for (const auto& each : pages) {
+        const auto page = each.lock();
+        if (page && page->getBridge().isCallerRunning())
+            return kRunningScriptWait;
+        if (page && page->getBridge().mayCallerJobsFollow())
+            wait = kFinishedScriptWait;
+    }
+    return wait;
+}
+
+/// Before any: until when to wait for pages that were sent something just now.
+Clock::time_point getBusyPagesDeadline(const Pages& pages, Clock::time_point now)
+{
+    Clock::time_point deadline = now;
+    for (const auto& each : pages) {
+        const auto page = each.lock();
+        if (const auto sent = page ? page->getBridge().getLastSendToBusyPage() : std::nullopt)
+            deadline = std::max(deadline, *sent + kBusyPageWait);
+    }
+    return deadline;
+}
 
 } // namespace
 
@@ -74,9 +108,11 @@ void WebCore::serve()
             answers += more;
             lastAnswer = Clock::now();
         }
-        const auto deadline = std::min(lastAnswer + (isCallerRunning() ? kRunningScriptWait : kFinishedScriptWait),
-                                       start + (answers < kFirstCalls ? kFirstCallsBudget : kServingBudget));
-        if (answers == 0 || Clock::now() >= deadline)
+        const auto deadline = answers == 0
+                                  ? getBusyPagesDeadline(m_pages, start)
+                                  : std::min(lastAnswer + getNextCallWait(m_pages),
+                                             start + (answers < kFirstCalls ? kFirstCallsBudget : kServingBudget));
+        if (Clock::now() >= deadline)
             return;
         detail::awaitEvent(deadline);
     }
@@ -91,14 +127,6 @@ unsigned WebCore::deliver()
             answers += page->deliver();
     }
     return answers;
-}
-
-bool WebCore::isCallerRunning() const
-{
-    return std::ranges::any_of(m_pages, [](const auto& each) {
-        const auto page = each.lock();
-        return page && page->getBridge().isCallerRunning();
-    });
 }
 
 } // namespace kro::browser

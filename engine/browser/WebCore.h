@@ -47,15 +47,15 @@ public:
     [[nodiscard]] std::unique_ptr<WebView> createWebView(int width, int height, WebSession& session);
 
     /// Once per frame: sends the queued asynchronous calls and delivers events, method calls and data requests. Waits
-    /// only after it has answered a page's call, for a bounded time, since another may follow. Does nothing
-    /// when called from one of its own callbacks.
+    /// for a bounded time after it has answered a page's call, since another may follow, and when it comes a few
+    /// milliseconds after the page was sent commands or an answer that it is still busy with. Does nothing when called
+    /// from one of its own callbacks.
     void update();
 
 private:
     void serve();
     /// Returns the number of calls that were answered.
     unsigned deliver();
-    [[nodiscard]] bool isCallerRunning() const;
 
     WebConfig m_config;
     ResourceInterceptor* m_interceptor = nullptr;

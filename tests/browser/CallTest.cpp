@@ -142,6 +142,23 @@ TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
     EXPECT_TRUE(updateUntil([&] { return calls > 2 * kCalls; }));
 }
 
+TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
+{
+    // The job calls well after the command's script has ended.
+    load(R"(<script>page.twice = () => {
+        Native.call('count');
+        Promise.resolve().then(() => {
+            for (const end = performance.now() + 5; performance.now() < end;);
+            Native.call('count');
+        });
+    };</script>)");
+    int calls = 0;
+    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
+    m_page.invokeAsync("twice", {});
+    ASSERT_TRUE(updateUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(Calls, FindObjectsByIdentityUntilThePageIsReplaced)
 {
     load(R"(<script>

@@ -226,14 +226,31 @@ void Bridge::attendToQuestion()
     } else if (const auto ready = m_document->answers.extract(question.call)) {
         ++m_answerCount;
         m_document->callerRunning = true;
-        answer(ready.mapped());
+        // Commands that came by their own message make a script whose promise jobs run before the receipt leaves.
+        m_document->callerJobs =
+            ready.mapped().byCommand && m_document->receiptsDue > 0 ? Jobs::InReceipt : Jobs::Unknown;
+        answer(ready.mapped().text);
     }
+}
+
+bool Bridge::isCallerRunning() const
+{
+    return m_document &&
+           (m_document->callerRunning || (m_document->callerJobs == Jobs::InReceipt && m_document->receiptsDue > 0));
+}
+
+std::optional<Clock::time_point> Bridge::getLastSendToBusyPage() const
+{
+    if (!m_document || (m_document->receiptsDue == 0 && !isCallerRunning()))
+        return std::nullopt;
+    return m_document->lastSend;
 }
 
 void Bridge::answer(const std::string& text)
 {
     m_document->question.reset();
     m_document->silence.restart();
+    m_document->lastSend = Clock::now();
     m_host.answerQuestion(text);
 }
 
@@ -263,9 +280,9 @@ void Bridge::serve(const std::deque<IncomingCall>::iterator& position)
     const tools::ScopeExit respond([&, document = m_document->number] {
         if (!incoming.call.hasResult || !isCurrent(document))
             return;
-        std::string& text = m_document->answers[incoming.number] = R"(["return",)";
-        appendValue(text, result);
-        text += ']';
+        Answer& reply = m_document->answers[incoming.number] = {R"(["return",)", incoming.byCommand};
+        appendValue(reply.text, result);
+        reply.text += ']';
         attendToQuestion();
     });
     result = m_host.callMethod(incoming.call);
@@ -336,6 +353,7 @@ void Bridge::sendUnsent()
         return;
     if (m_document->receiptsDue++ == 0)
         m_document->silence.restart();
+    m_document->lastSend = Clock::now();
     m_host.sendCommands(m_document->number, commands.getLastSerial(), commands.takeUnsent());
 }
 

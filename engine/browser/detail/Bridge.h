@@ -85,8 +85,14 @@ public:
     /// Forgets the document; calls to its objects fail with `reason` from now on.
     void disconnect(Error reason);
     [[nodiscard]] bool isHung() const { return m_document && m_document->hung; }
-    /// True from the answer to a page's call until the script that made it has ended.
-    [[nodiscard]] bool isCallerRunning() const { return m_document && m_document->callerRunning; }
+    /// True from the answer to a page's call until the script that made it has ended; for a call made by our commands,
+    /// until their receipt, which leaves only once the script's promise jobs are done too.
+    [[nodiscard]] bool isCallerRunning() const;
+    /// Whether the promise jobs of the last caller, which has ended, may call yet. Only the receipt of our commands
+    /// tells that they are done.
+    [[nodiscard]] bool mayCallerJobsFollow() const { return m_document && m_document->callerJobs == Jobs::Unknown; }
+    /// While the page is busy with our commands or with a script that calls us: when it was last sent either.
+    [[nodiscard]] std::optional<Clock::time_point> getLastSendToBusyPage() const;
     /// Counts the page's calls that were answered, and wraps around.
     [[nodiscard]] unsigned getAnswerCount() const { return m_answerCount; }
 
@@ -112,6 +118,14 @@ private:
         std::optional<IncomingCall> newCall;
     };
 
+    /// What tells when a caller's promise jobs are done: nothing, or the receipt of the commands that made the call.
+    enum class Jobs { None, Unknown, InReceipt };
+
+    struct Answer {
+        std::string text;
+        bool byCommand = false;
+    };
+
     struct Result {
         std::optional<Outcome> outcome;
         bool abandoned = false;
@@ -125,14 +139,16 @@ private:
         std::map<int, Result> results; ///< By serial number, for the synchronous commands under way.
         std::deque<IncomingCall> calls;
         int lastArrival = 0;
-        std::map<int, std::string> answers; ///< By call; each waits until the page asks for it.
+        std::map<int, Answer> answers; ///< By call; each waits until the page asks for it.
         std::optional<Question> question;
         int postCount = 0;
         std::string blockingUrl;
         std::shared_ptr<const Lease> emptyLease; ///< Made by the first value without objects.
+        Clock::time_point lastSend;              ///< Of commands or of an answer.
         Stopwatch silence;
         bool hung = false;
         bool callerRunning = false;
+        Jobs callerJobs = Jobs::None; ///< Of the script that made the last call that was answered.
 
         bool awaitsAnswer() const { return question && question->postsBefore <= postCount; }
         void noteSignOfLife();
