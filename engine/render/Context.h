@@ -70,8 +70,19 @@ public:
     [[nodiscard]] std::uint64_t getKey() const { return m_key; }
 
     /// The camera is not kept alive; once it is gone, the context has none.
-    void setCamera(const ICamera* camera) { m_camera = camera; }
-    [[nodiscard]] const ICamera* getCamera() const { return m_camera.get(); }
+    void setCamera(const ICamera* camera)
+    {
+        m_camera = camera;
+        m_cameraAddress = m_camera.get();
+        m_revocationsAtCamera = tools::Trackable::getRevocationCount();
+    }
+    [[nodiscard]] const ICamera* getCamera() const
+    {
+        // Asked for by every quad: while no handle has ended since it was set, the camera is still there.
+        if (tools::Trackable::getRevocationCount() == m_revocationsAtCamera) [[likely]]
+            return m_cameraAddress;
+        return m_camera.get();
+    }
 
     /// A texture that is not on the graphics card yet is loaded at once. With the quad's outlines, only the part of
     /// the quad that can show anything is drawn.
@@ -197,6 +208,8 @@ private:
     std::string m_name;
     std::uint64_t m_key;
     tools::WeakRef<const ICamera> m_camera;
+    const ICamera* m_cameraAddress = nullptr;
+    std::uint64_t m_revocationsAtCamera = 0;
     TextureList m_textures{};
     std::uint8_t m_textureCount = 0;
     // What OpenGL was last told. They mean something only while this is the current context.

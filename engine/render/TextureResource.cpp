@@ -136,6 +136,9 @@ void TextureResource::upload()
         bindForUpload(m_size);
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, m_compressed.format, m_size.x, m_size.y, 0,
                                static_cast<GLsizei>(m_compressed.bytes.size()), m_compressed.bytes.data());
+        // Compressed pixels are not read back, so no outline of an earlier picture may stand for them.
+        m_coverage.reset();
+        ++m_coverageRevision;
     } else if (!m_image.isEmpty()) {
         bindForUpload(m_image.getSize());
         uploadPixels();

@@ -81,8 +81,9 @@ public:
     /// is not known. Found once for every picture the texture receives.
     [[nodiscard]] const render::Outlines* findOutlines(std::size_t frame) const
     {
-        // Every sprite of the brush asks in every frame; they are found anew only when the texture's pixels change.
-        if (m_outlineRevision != 0 && frame < m_outlines.size() && m_texture->getCoverage() &&
+        // Every sprite of the brush asks in every frame; they are found anew only when the texture's pixels change,
+        // and with them its coverage and the revision, so a revision that they were found for has a coverage.
+        if (m_outlineRevision != 0 && frame < m_outlines.size() &&
             m_outlineRevision == m_texture->getCoverageRevision()) [[likely]]
             return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
         return findOutlinesAnew(frame);

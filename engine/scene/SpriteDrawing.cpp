@@ -71,12 +71,14 @@ void Sprite::writeVertices(render::Context& context)
         return;
 
     const render::ICamera* camera = context.getCamera();
-    const vec2f mirror(isMirrored(camera) ? -1 : 1, hasFlag(SpriteFlag::MirrorVertically) ? -1 : 1);
+    const bool isMirroredAcross = isMirrored(camera);
+    const bool isMirroredUpward = hasFlag(SpriteFlag::MirrorVertically);
     vec2f base = m_position;
     if (!hasFlag(SpriteFlag::IgnoreOffsets))
-        base += vec2f(m_offset.x * mirror.x, m_offset.y + m_verticalOffset);
+        base += vec2f(isMirroredAcross ? -m_offset.x : m_offset.x, m_offset.y + m_verticalOffset);
 
-    render::Quad quad = makeQuad(base, mirror * m_scale);
+    render::Quad quad =
+        makeQuad(base, vec2f(isMirroredAcross ? -m_scale : m_scale, isMirroredUpward ? -m_scale : m_scale));
     quad.highlight = m_highlight;
     quad.highlightFactor = m_highlightFactor;
     quad.level = getLevel();
