@@ -21,7 +21,8 @@ constexpr milliseconds kFinishedScriptWait{1};
 
 /// How long after sending commands or an answer to a page that is busy with them an update that has yet to answer
 /// anything waits for the page. One that comes this soon after is part of a loop that waits for the page, and would
-/// otherwise turn the main loop in vain until it asks; a frame's update comes later, and does not wait.
+/// otherwise turn the main loop in vain until it asks. A frame's update comes later at any paced rate; frames that
+/// follow each other faster may wait, until the page's receipt of what the last one sent and for no longer than this.
 constexpr milliseconds kBusyPageWait{4};
 
 /// How long it serves calls in all. A slow or busy machine gets longer for the first few, or a loop would crawl.

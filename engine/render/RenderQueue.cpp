@@ -115,7 +115,7 @@ void RenderQueue::sortByDepthKey()
 
     // Each move of a pass writes to a random place and waits for its cache line. So where the distances fit 32 bits,
     // as they nearly always do, the passes move eight bytes, a distance and the place of its entry, instead of the
-    // entry's 24; the entries then move once, each read from its place and written in order.
+    // whole entry; the entries then move once, each read from its place and written in order.
     constexpr int kPlaceBits = 32;
     if (endBit - firstBit > kPlaceBits) {
         for (int shift = firstBit; shift < endBit; shift += kDigitBits) {

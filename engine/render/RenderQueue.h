@@ -2,6 +2,8 @@
 
 #include "engine/render/Context.h"
 
+#include <limits>
+
 namespace kro::render {
 
 /// Something to draw, as a queue sees it. It is a member of its user, and may be destroyed while it is queued.
@@ -62,6 +64,9 @@ public:
     {
         if (m_entries.empty())
             m_revocationsAtFirstPush = tools::Trackable::getRevocationCount();
+        // A node whose handles ended before it came would pass that test; the walk must resolve its handle.
+        if (node.isRevoked()) [[unlikely]]
+            m_revocationsAtFirstPush = kResolveAll;
         m_entries.push_back({makeDepthKey(node), static_cast<std::uint32_t>(m_entries.size()), &node, &node});
     }
     void clear();
@@ -143,6 +148,8 @@ private:
     std::vector<std::uint64_t> m_sortedPlaces;
     /// Sorting by material has moved ties out of the order of their sequence numbers.
     bool m_isOutOfPushOrder = false;
+    /// A count that handles never reach, for a walk that must resolve every handle.
+    static constexpr std::uint64_t kResolveAll = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t m_revocationsAtFirstPush = 0;
     SortMode m_sortMode = SortMode::Depth;
     tools::WeakRef<const ICamera> m_camera;

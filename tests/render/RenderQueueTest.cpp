@@ -206,7 +206,7 @@ TEST_F(RenderQueueTest, SkipsNodesThatAreGoneOrHaveNothingToDrawWith)
     EXPECT_THAT(m_order, ElementsAre(0, 2));
 }
 
-TEST_F(RenderQueueTest, SkipsANodeThatAWriterBeforeItEnds)
+TEST_F(RenderQueueTest, SkipsANodeThatAWriterBeforeItEndsOrThatEndedBeforeItCame)
 {
     // Enough nodes for the walk to read ahead of the one that goes, and past it.
     constexpr int kNodes = 40;
@@ -219,6 +219,13 @@ TEST_F(RenderQueueTest, SkipsANodeThatAWriterBeforeItEnds)
     std::vector<int> drawn(kNodes);
     std::iota(drawn.begin(), drawn.end(), 0);
     drawn.erase(drawn.begin() + kEnded);
+    EXPECT_EQ(m_order, drawn);
+
+    // And one whose handles ended before it was pushed, while no writer ends anything.
+    m_items[1].ends = nullptr;
+    m_items[kEnded / 2].node.revokeWeakRefs();
+    drawAll();
+    drawn.erase(drawn.begin() + kEnded / 2);
     EXPECT_EQ(m_order, drawn);
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 namespace kro::tools {
 namespace {
@@ -89,8 +90,12 @@ TEST(Math, TakesEveryDurationThatAScriptGives)
 
 TEST(Math, TurnsByAnyAngleAsTheLibraryDoesAndByQuartersExactly)
 {
-    // Against the library in double precision, across many turns both ways, in steps that miss the quarters.
-    for (float degrees = -1000; degrees <= 1000; degrees += 0.37F) {
+    // Against the library in double precision, across many turns both ways, in steps that miss the quarters, and
+    // far out, where the quarters still come off exactly.
+    std::vector<float> angles{123456.7F, -999999.9F, 44.999996F, 45.000004F};
+    for (float degrees = -1000; degrees <= 1000; degrees += 0.37F)
+        angles.push_back(degrees);
+    for (const float degrees : angles) {
         const double radians = degrees * std::numbers::pi / 180;
         const vec2f direction = toDirection(degrees);
         ASSERT_NEAR(direction.x, std::cos(radians), 2e-7) << degrees;
@@ -109,9 +114,12 @@ TEST(Math, TurnsByAnyAngleAsTheLibraryDoesAndByQuartersExactly)
     // Beyond whole quarters, and for what is no angle, as the library gives.
     for (const float degrees : {3e7F, -1e9F, INFINITY, NAN}) {
         const vec2f direction = toDirection(degrees);
-        EXPECT_EQ(std::isnan(direction.x), std::isnan(std::cos(toRadians(degrees)))) << degrees;
-        if (!std::isnan(direction.x)) {
-            EXPECT_NEAR(direction.x, std::cos(toRadians(degrees)), 1e-6) << degrees;
+        const vec2f expected(std::cos(toRadians(degrees)), std::sin(toRadians(degrees)));
+        EXPECT_EQ(std::isnan(direction.x), std::isnan(expected.x)) << degrees;
+        EXPECT_EQ(std::isnan(direction.y), std::isnan(expected.y)) << degrees;
+        if (!std::isnan(expected.x)) {
+            EXPECT_EQ(direction.x, expected.x) << degrees;
+            EXPECT_EQ(direction.y, expected.y) << degrees;
         }
     }
 }
