@@ -1,5 +1,6 @@
 #include "engine/browser/detail/Json.h"
 #include "engine/browser/detail/Wire.h"
+#include "engine/tools/String.h"
 #include "tests/browser/BrowserTest.h"
 
 namespace kro::browser {
@@ -126,6 +127,68 @@ TEST(Json, KeepsEachArrayToItsOwnElements)
     }
 }
 
+/// The fields of a call as each reader gets them; nothing from the plain reader when it fails.
+std::optional<std::string> readCallFields(std::string_view text, bool plainly)
+{
+    std::string fields;
+    const auto add = [&fields](const auto& field) { fields += tools::concat(field, '|'); };
+    if (plainly) {
+        detail::PlainFieldReader reader(text);
+        add(reader.nextInteger());
+        add(reader.nextString());
+        add(reader.nextBoolean());
+        const std::optional<JSArray> last = detail::parseJsonArray(reader.takeLast());
+        if (reader.hasFailed() || !last)
+            return std::nullopt;
+        detail::appendArray(fields, *last);
+        return fields;
+    }
+    const JSValue message = detail::parseJson(text);
+    detail::FieldReader reader(message);
+    add(reader.nextInteger());
+    add(reader.nextString());
+    add(reader.nextBoolean());
+    const JSValue& last = reader.next();
+    if (!reader.atEnd() || !last.isArray())
+        return std::nullopt;
+    detail::appendArray(fields, last.asArray());
+    return fields;
+}
+
+TEST(Json, ReadsPlainFieldsInPlaceAsTheParserDoes)
+{
+    const std::pair<std::string, bool> kCases[] = {
+        {R"([7,"call",true,["a",1,"x,]"]])", true},
+        {R"([0,"",false,[]])", true},
+        {R"([2147483647,"a b",true,[["a"]]])", true},
+        // Left to the parser.
+        {R"([-1,"call",true,["a"]])", false},
+        {R"([07,"call",true,["a"]])", false},
+        {R"([7.0,"call",true,["a"]])", false},
+        {R"([1e2,"call",true,["a"]])", false},
+        {R"([7,"c\"all",true,["a"]])", false},
+        {R"([7,"c\u0061ll",true,["a"]])", false},
+        {R"([7,"ca,ll",true,["a"]])", false},
+        {R"([7,"ca]ll",true,["a"]])", false},
+        {R"([7,"call",1,["a"]])", false},
+        {R"([2147483648,"call",true,["a"]])", false},
+        {R"([7,"call",true,["a"],1])", false},
+        {R"([7,"call",true,["a"])", false},
+        {R"([7,"call",true,"a"])", false},
+        {R"([7,"call",true])", false},
+        {R"([7,"call",tru,["a"]])", false},
+        {R"([7,call",true,["a"]])", false},
+        {R"(7,"call",true,["a"]])", false},
+    };
+    for (const auto& [text, isPlain] : kCases) {
+        const std::optional<std::string> plain = readCallFields(text, true);
+        EXPECT_EQ(plain.has_value(), isPlain) << text;
+        if (plain) {
+            EXPECT_EQ(plain, readCallFields(text, false)) << text;
+        }
+    }
+}
+
 TEST(Wire, TakesOnlyWhatThePageWritesForAValue)
 {
     // A message that is not the page's own must not be read as something else.
@@ -144,6 +207,14 @@ TEST(Wire, TakesOnlyWhatThePageWritesForAValue)
         std::string printed;
         detail::appendValue(printed, detail::decodeValue(detail::parseJson(text), nullptr, highestId));
         EXPECT_EQ(printed, expected) << text;
+        // The elements of a call's arguments are decoded alike when they are moved from the parsed text.
+        std::string fromParsed;
+        std::string fromMoved;
+        detail::appendArray(fromParsed,
+                            detail::decodeElements(JSValue(JSArray{"a", detail::parseJson(text)}), nullptr, highestId));
+        detail::appendArray(fromMoved,
+                            detail::decodeElements(JSArray{"a", detail::parseJson(text)}, nullptr, highestId));
+        EXPECT_EQ(fromMoved, fromParsed) << text;
     }
 }
 

@@ -101,9 +101,8 @@ JSValue Bridge::parseMessage(std::string_view text) const
     return isFromBridge(text) ? parseJson(text.substr(m_secret.size())) : JSValue();
 }
 
-std::shared_ptr<const Lease> Bridge::readLease(FieldReader& fields)
+std::shared_ptr<const Lease> Bridge::getLease(int number)
 {
-    const int number = fields.nextInteger();
     if (number != 0)
         return std::make_shared<const Lease>(m_self, m_document->number, number);
     // Most values hold no object of the page, and all of those share one lease that needs no release.
@@ -114,16 +113,69 @@ std::shared_ptr<const Lease> Bridge::readLease(FieldReader& fields)
 
 JSValue Bridge::readValue(FieldReader& fields)
 {
-    const auto lease = readLease(fields);
+    const auto lease = getLease(fields.nextInteger());
     return decodeValue(fields.next(), lease, m_highestId);
 }
 
 MethodCall Bridge::readCall(FieldReader& fields, bool hasResult)
 {
     MethodCall call{static_cast<RemoteId>(fields.nextInteger()), std::string(fields.nextString()), {}, hasResult};
-    const auto lease = readLease(fields);
+    const auto lease = getLease(fields.nextInteger());
     call.arguments = decodeElements(fields.next(), lease, m_highestId);
     return call;
+}
+
+/// `object, method, lease, arguments` up to the end of the message; the document must be current.
+std::optional<MethodCall> Bridge::readPlainCall(PlainFieldReader& fields, bool hasResult)
+{
+    const auto object = static_cast<RemoteId>(fields.nextInteger());
+    const std::string_view method = fields.nextString();
+    const int lease = fields.nextInteger();
+    std::optional<JSArray> arguments = parseJsonArray(fields.takeLast());
+    if (fields.hasFailed() || !arguments)
+        return std::nullopt;
+    return MethodCall{object, std::string(method), decodeElements(std::move(*arguments), getLease(lease), m_highestId),
+                      hasResult};
+}
+
+bool Bridge::readPlainQuestion(std::string_view message)
+{
+    PlainFieldReader fields(message);
+    const int document = fields.nextInteger();
+    if (fields.nextString() != "call")
+        return false;
+    Question question{fields.nextInteger(), fields.nextInteger(), {}};
+    const bool byCommand = fields.nextBoolean();
+    if (fields.hasFailed())
+        return false;
+    if (!isCurrent(document)) {
+        // What is malformed beyond here would turn the question away as well.
+        m_host.answerQuestion({});
+        return true;
+    }
+    std::optional<MethodCall> call = readPlainCall(fields, true);
+    if (!call)
+        return false;
+    question.newCall = IncomingCall{.call = std::move(*call), .number = question.call, .byCommand = byCommand};
+    takeQuestion(std::move(question));
+    return true;
+}
+
+bool Bridge::readPlainNotification(std::string_view message)
+{
+    PlainFieldReader fields(message);
+    const int document = fields.nextInteger();
+    if (fields.nextString() != "notify" || fields.hasFailed())
+        return false;
+    if (!isCurrent(document))
+        return true;
+    std::optional<MethodCall> call = readPlainCall(fields, false);
+    if (!call)
+        return false;
+    enqueue({.call = std::move(*call)});
+    ++m_document->postCount;
+    attendToQuestion();
+    return true;
 }
 
 void Bridge::readResults(const JSValue& results)
@@ -144,6 +196,8 @@ void Bridge::readResults(const JSValue& results)
 
 void Bridge::onQuestion(std::string_view text)
 {
+    if (isFromBridge(text) && readPlainQuestion(text.substr(m_secret.size())))
+        return;
     const JSValue message = parseMessage(text);
     FieldReader fields(message);
     const int document = fields.nextInteger();
@@ -161,6 +215,11 @@ void Bridge::onQuestion(std::string_view text)
     } else {
         readResults(fields.next());
     }
+    takeQuestion(std::move(question));
+}
+
+void Bridge::takeQuestion(Question question)
+{
     m_document->question = std::move(question);
     m_document->noteSignOfLife();
     attendToQuestion();
@@ -168,7 +227,7 @@ void Bridge::onQuestion(std::string_view text)
 
 void Bridge::onPost(std::string_view text)
 {
-    if (!isFromBridge(text))
+    if (!isFromBridge(text) || readPlainNotification(text.substr(m_secret.size())))
         return;
     const JSValue message = parseMessage(text);
     FieldReader fields(message);
@@ -221,15 +280,18 @@ void Bridge::attendToQuestion()
     if (!m_document->awaitsAnswer())
         return;
     Question& question = *m_document->question;
+    auto& answers = m_document->answers;
     if (question.newCall) {
         enqueue(*std::exchange(question.newCall, std::nullopt));
-    } else if (const auto ready = m_document->answers.extract(question.call)) {
+    } else if (const auto ready = std::ranges::find(answers, question.call, &std::pair<int, Answer>::first);
+               ready != answers.end()) {
+        const Answer reply = std::move(ready->second);
+        answers.erase(ready);
         ++m_answerCount;
         m_document->callerRunning = true;
         // Commands that came by their own message make a script whose promise jobs run before the receipt leaves.
-        m_document->callerJobs =
-            ready.mapped().byCommand && m_document->receiptsDue > 0 ? Jobs::InReceipt : Jobs::Unknown;
-        answer(ready.mapped().text);
+        m_document->callerJobs = reply.byCommand && m_document->receiptsDue > 0 ? Jobs::InReceipt : Jobs::Unknown;
+        answer(reply.text);
     }
 }
 
@@ -280,9 +342,12 @@ void Bridge::serve(const std::deque<IncomingCall>::iterator& position)
     const tools::ScopeExit respond([&, document = m_document->number] {
         if (!incoming.call.hasResult || !isCurrent(document))
             return;
-        Answer& reply = m_document->answers[incoming.number] = {R"(["return",)", incoming.byCommand};
-        appendValue(reply.text, result);
-        reply.text += ']';
+        auto& answers = m_document->answers;
+        auto entry = std::ranges::find(answers, incoming.number, &std::pair<int, Answer>::first);
+        if (entry == answers.end())
+            entry = answers.emplace(answers.end(), incoming.number, Answer{});
+        entry->second = {"r", incoming.byCommand};
+        appendValue(entry->second.text, result);
         attendToQuestion();
     });
     result = m_host.callMethod(incoming.call);
@@ -326,7 +391,7 @@ Bridge::Outcome Bridge::awaitResult(int serial)
             continue;
 
         if (m_document->awaitsAnswer())
-            answer(tools::concat(R"(["run",)", m_document->commands.takeAll(), "]"));
+            answer(tools::concat("c", m_document->commands.takeAll()));
         else
             sendUnsent();
         const auto start = Clock::now();

@@ -11,6 +11,7 @@
 namespace kro::browser::detail {
 
 class FieldReader;
+class PlainFieldReader;
 struct Lease;
 
 /// A page's call of a custom method.
@@ -42,10 +43,10 @@ protected:
 /// The program's half of the calls between it and a page; the other half is Bridge.js.
 ///
 /// The program sends *commands* to an idle page and gets a *receipt* with their results. A page sends *posts*, which
-/// do not wait, and asks *questions* (`prompt`), which block it. The answer to a question is either `["return", value]`
-/// or `["run", commands]`, after which the page asks again; that is how calls nest, and how a blocked page is reached.
-/// Commands reach the page as `[document, [command...]]`. Every text from the page is the secret, which only asset
-/// pages are given, and then `[document, kind, ...]`:
+/// do not wait, and asks *questions* (`prompt`), which block it. The answer to a question is either `r` and a value,
+/// or `c` and an array of commands, after which the page asks again; that is how calls nest, and how a blocked page is
+/// reached. Commands reach the page as `[document, [command...]]`. Every text from the page is the secret, which only
+/// asset pages are given, and then `[document, kind, ...]`:
 ///
 ///     question  "hello"                                      answer: [document, first object id, global objects]
 ///     question  "call", call, posts, byCommand, object, method, lease, arguments
@@ -139,7 +140,7 @@ private:
         std::map<int, Result> results; ///< By serial number, for the synchronous commands under way.
         std::deque<IncomingCall> calls;
         int lastArrival = 0;
-        std::map<int, Answer> answers; ///< By call; each waits until the page asks for it.
+        std::vector<std::pair<int, Answer>> answers; ///< By call; each waits until the page asks for it.
         std::optional<Question> question;
         int postCount = 0;
         std::string blockingUrl;
@@ -157,10 +158,18 @@ private:
     JSValue parseMessage(std::string_view text) const;
     [[nodiscard]] bool isCurrent(int document) const { return m_document && m_document->number == document; }
     void connect();
-    std::shared_ptr<const Lease> readLease(FieldReader& fields);
+    std::shared_ptr<const Lease> getLease(int number);
     JSValue readValue(FieldReader& fields);
     MethodCall readCall(FieldReader& fields, bool hasResult);
     void readResults(const JSValue& results);
+    /// @name The page's calls, its most frequent messages, straight from their text. False when the text is of another
+    /// kind or not written plainly, and must be parsed.
+    /// @{
+    bool readPlainQuestion(std::string_view message);
+    bool readPlainNotification(std::string_view message);
+    std::optional<MethodCall> readPlainCall(PlainFieldReader& fields, bool hasResult);
+    /// @}
+    void takeQuestion(Question question);
 
     void enqueue(IncomingCall call);
     void attendToQuestion();

@@ -291,8 +291,9 @@ function (secret, maxDepth) {
             const answer = ask(question);
             if (!answer)
                 return undefined;
-            const [verb, data] = parse(answer);
-            if (verb === 'return')
+            // A value or the commands, after one letter that tells which.
+            const data = parse(answer.slice(1));
+            if (answer[0] === 'r')
                 return decode(data);
             runCommands(data);
             question = `${messageHead}"resume",${call},${postCount},[${results.join()}]]`;

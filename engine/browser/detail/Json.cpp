@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -28,12 +29,21 @@ void appendUtf8(std::string& out, char32_t character)
 /// Reads what `JSON.stringify` writes: no blanks, and `\u` only for control characters and lone surrogates.
 class Parser {
 public:
-    explicit Parser(std::string_view text) : m_rest(text) { m_elements.reserve(kTypicalElements); }
+    /// `elements` is the stack for the elements of the arrays under way, and is left empty.
+    Parser(std::string_view text, std::vector<JSValue>& elements) : m_rest(text), m_elements(elements) {}
 
     JSValue parse()
     {
         JSValue value = readValue(0);
         return m_rest.empty() ? std::move(value) : JSValue();
+    }
+
+    std::optional<JSArray> parseArray()
+    {
+        if (!skip("["))
+            return std::nullopt;
+        std::optional<JSArray> elements = readElements(1);
+        return m_rest.empty() ? std::move(elements) : std::nullopt;
     }
 
 private:
@@ -64,6 +74,13 @@ private:
     /// final size.
     JSValue readArray(int depth)
     {
+        std::optional<JSArray> elements = readElements(depth);
+        return elements ? JSValue(std::move(*elements)) : JSValue();
+    }
+
+    /// What follows the opening bracket.
+    std::optional<JSArray> readElements(int depth)
+    {
         if (skip("]"))
             return JSArray();
         const std::size_t first = m_elements.size();
@@ -71,10 +88,10 @@ private:
         do {
             m_elements.push_back(readValue(depth));
             if (m_elements.back().isUndefined())
-                return {};
+                return std::nullopt;
         } while (skip(","));
         if (!skip("]"))
-            return {};
+            return std::nullopt;
         const auto begin = m_elements.begin() + static_cast<std::ptrdiff_t>(first);
         return JSArray(std::make_move_iterator(begin), std::make_move_iterator(m_elements.end()));
     }
@@ -134,8 +151,24 @@ private:
     }
 
     std::string_view m_rest;
-    std::vector<JSValue> m_elements;
+    std::vector<JSValue>& m_elements;
 };
+
+/// Lends each parse of this thread the same stack, so that a message costs no allocation but its arrays. It is left
+/// empty, and given back once a long message has made it large.
+template <class Parse>
+auto withElementStack(Parse parse)
+{
+    constexpr std::size_t kLargestKept = 1024;
+    thread_local std::vector<JSValue> t_elements;
+    if (t_elements.capacity() == 0)
+        t_elements.reserve(kTypicalElements);
+    const tools::ScopeExit trim([] {
+        if (t_elements.capacity() > kLargestKept)
+            std::vector<JSValue>().swap(t_elements);
+    });
+    return parse(t_elements);
+}
 
 void appendAscii(std::string& out, char character)
 {
@@ -153,7 +186,12 @@ void appendAscii(std::string& out, char character)
 
 JSValue parseJson(std::string_view text)
 {
-    return Parser(text).parse();
+    return withElementStack([text](std::vector<JSValue>& elements) { return Parser(text, elements).parse(); });
+}
+
+std::optional<JSArray> parseJsonArray(std::string_view text)
+{
+    return withElementStack([text](std::vector<JSValue>& elements) { return Parser(text, elements).parseArray(); });
 }
 
 void appendJsonString(std::string& out, std::string_view text)
@@ -205,6 +243,70 @@ std::string_view FieldReader::nextString()
 {
     const JSValue& field = next();
     return field.isString() ? std::string_view(field.asString()) : std::string_view();
+}
+
+PlainFieldReader::PlainFieldReader(std::string_view text) : m_rest(text)
+{
+    if (m_rest.starts_with('['))
+        m_rest.remove_prefix(1);
+    else
+        m_failed = true;
+}
+
+std::string_view PlainFieldReader::nextField()
+{
+    std::size_t end = 0;
+    while (end < m_rest.size() && m_rest[end] != ',' && m_rest[end] != ']')
+        ++end;
+    if (m_failed || end == m_rest.size() || m_rest[end] == ']') {
+        // A field that ends the array is only read by `takeLast`.
+        m_failed = true;
+        return {};
+    }
+    const std::string_view field = m_rest.substr(0, end);
+    m_rest.remove_prefix(end + 1);
+    return field;
+}
+
+bool PlainFieldReader::nextBoolean()
+{
+    const std::string_view field = nextField();
+    m_failed = m_failed || (field != "true" && field != "false");
+    return !m_failed && field == "true";
+}
+
+std::int32_t PlainFieldReader::nextInteger()
+{
+    const std::string_view field = nextField();
+    std::int32_t number = 0;
+    // Only what the bridge writes: no sign, no leading zero. Anything else is left to the parser.
+    const bool isPlain = !field.empty() && field.front() >= '1' && field.front() <= '9';
+    if (m_failed || !(isPlain || field == "0")) {
+        m_failed = true;
+    } else {
+        const auto [end, error] = std::from_chars(field.begin(), field.end(), number);
+        m_failed = end != field.end() || error != std::errc();
+    }
+    return m_failed ? 0 : number;
+}
+
+std::string_view PlainFieldReader::nextString()
+{
+    // A string that holds a comma or bracket ends elsewhere, and fails below.
+    const std::string_view field = nextField();
+    const std::string_view text = field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string_view();
+    m_failed = m_failed || field.size() < 2 || field.front() != '"' || field.back() != '"' ||
+               std::ranges::any_of(text, [](char each) { return each == '"' || each == '\\'; });
+    return m_failed ? std::string_view() : text;
+}
+
+std::string_view PlainFieldReader::takeLast()
+{
+    if (m_failed || !m_rest.ends_with(']')) {
+        m_failed = true;
+        return {};
+    }
+    return m_rest.substr(0, m_rest.size() - 1);
 }
 
 } // namespace kro::browser::detail

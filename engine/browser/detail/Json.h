@@ -2,11 +2,15 @@
 
 #include "engine/browser/JSValue.h"
 
+#include <optional>
+
 /// The part of JSON that the bridge needs: scalars and arrays.
 namespace kro::browser::detail {
 
 /// Undefined when the text is malformed or nested much deeper than a value can be.
 JSValue parseJson(std::string_view text);
+/// The elements of the array that the text holds; nothing when it holds something else or is malformed.
+std::optional<JSArray> parseJsonArray(std::string_view text);
 
 /// Appends any bytes as a string literal, with U+FFFD for those that are not UTF-8.
 void appendJsonString(std::string& out, std::string_view text);
@@ -26,6 +30,29 @@ public:
 private:
     const JSValue* m_next = nullptr;
     const JSValue* m_end = nullptr;
+};
+
+/// Reads the leading fields of an array straight from its text, for as long as each is written plainly: an integer
+/// of 32 bits without sign or exponent, a boolean, or a string without escapes, as the bridge writes its own fields.
+/// Where `FieldReader` would read the same text the two agree. Once a field is not plain, or the text does not go on as
+/// an array, the reader has failed for good and returns zeros, and the text must be parsed in full.
+class PlainFieldReader {
+public:
+    explicit PlainFieldReader(std::string_view text);
+
+    [[nodiscard]] bool hasFailed() const { return m_failed; }
+    bool nextBoolean();
+    std::int32_t nextInteger();
+    std::string_view nextString();
+    /// The text of the last field, which the closing bracket follows; empty once failed.
+    std::string_view takeLast();
+
+private:
+    /// The field's text up to the comma or bracket that ends it, which is passed.
+    std::string_view nextField();
+
+    std::string_view m_rest;
+    bool m_failed = false;
 };
 
 } // namespace kro::browser::detail

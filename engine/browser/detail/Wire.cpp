@@ -150,4 +150,17 @@ JSArray decodeElements(const JSValue& data, const std::shared_ptr<const Lease>& 
     return elements;
 }
 
+JSArray decodeElements(JSArray tagged, const std::shared_ptr<const Lease>& lease, RemoteId& highestId)
+{
+    if (tagged.empty() || !tagged.front().isString() || tagged.front().asString() != "a")
+        return {};
+    tagged.erase(tagged.begin());
+    // Scalars stand for themselves.
+    for (JSValue& element : tagged) {
+        if (element.isArray())
+            element = decodeValue(element, lease, highestId);
+    }
+    return tagged;
+}
+
 } // namespace kro::browser::detail

@@ -20,5 +20,7 @@ void appendArray(std::string& out, const JSArray& elements);
 JSValue decodeValue(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId);
 /// The elements of what stands for an array, as `decodeValue` gives them; none for anything else.
 JSArray decodeElements(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId);
+/// The same from the parsed elements of what stands for an array, which become the result's.
+JSArray decodeElements(JSArray tagged, const std::shared_ptr<const Lease>& lease, RemoteId& highestId);
 
 } // namespace kro::browser::detail
