@@ -24,6 +24,9 @@ constexpr milliseconds kFinishedScriptWait{1};
 /// otherwise turn the main loop in vain until it asks. A frame's update comes later at any paced rate; frames that
 /// follow each other faster may wait, until the page's receipt of what the last one sent and for no longer than this.
 constexpr milliseconds kBusyPageWait{4};
+/// An update that comes this soon after the last one ended is part of such a loop too, however long the page has kept
+/// it waiting already: it waits as long again, rather than turn the main loop in vain until the page asks.
+constexpr std::chrono::microseconds kBackToBackUpdate{500};
 
 /// How long it serves calls in all. A slow or busy machine gets longer for the first few, or a loop would crawl.
 constexpr milliseconds kServingBudget{8};
@@ -46,14 +49,15 @@ Clock::duration getNextCallWait(const Pages& pages)
     return wait;
 }
 
-/// Before any: until when to wait for pages that were sent something just now.
-Clock::time_point getBusyPagesDeadline(const Pages& pages, Clock::time_point now)
+/// Before any: until when to wait for pages that were sent something just now, or that are busy still when the update
+/// follows another.
+Clock::time_point getBusyPagesDeadline(const Pages& pages, Clock::time_point now, bool followsUpdate)
 {
     Clock::time_point deadline = now;
     for (const auto& each : pages) {
         const auto page = each.lock();
         if (const auto sent = page ? page->getBridge().getLastSendToBusyPage() : std::nullopt)
-            deadline = std::max(deadline, *sent + kBusyPageWait);
+            deadline = std::max(deadline, (followsUpdate ? now : *sent) + kBusyPageWait);
     }
     return deadline;
 }
@@ -89,18 +93,22 @@ void WebCore::update()
 {
     if (std::exchange(m_updating, true))
         return;
-    const tools::ScopeExit finish([this] { m_updating = false; });
+    const bool followsUpdate = Clock::now() - m_lastUpdateEnd < kBackToBackUpdate;
+    const tools::ScopeExit finish([this] {
+        m_updating = false;
+        m_lastUpdateEnd = Clock::now();
+    });
     std::erase_if(m_pages, [](const auto& page) { return page.expired(); });
 
     detail::dispatchPendingEvents();
-    serve();
+    serve(followsUpdate);
     for (const auto& each : m_pages) {
         if (const auto page = each.lock())
             page->endFrame();
     }
 }
 
-void WebCore::serve()
+void WebCore::serve(bool followsUpdate)
 {
     const auto start = Clock::now();
     auto lastAnswer = start;
@@ -110,7 +118,7 @@ void WebCore::serve()
             lastAnswer = Clock::now();
         }
         const auto deadline = answers == 0
-                                  ? getBusyPagesDeadline(m_pages, start)
+                                  ? getBusyPagesDeadline(m_pages, start, followsUpdate)
                                   : std::min(lastAnswer + getNextCallWait(m_pages),
                                              start + (answers < kFirstCalls ? kFirstCallsBudget : kServingBudget));
         if (Clock::now() >= deadline)

@@ -48,12 +48,12 @@ public:
 
     /// Once per frame: sends the queued asynchronous calls and delivers events, method calls and data requests. Waits
     /// for a bounded time after it has answered a page's call, since another may follow, and when it comes a few
-    /// milliseconds after the page was sent commands or an answer that it is still busy with. Does nothing when called
-    /// from one of its own callbacks.
+    /// milliseconds after the page was sent commands or an answer that it is still busy with, or right after another
+    /// update while the page is busy. Does nothing when called from one of its own callbacks.
     void update();
 
 private:
-    void serve();
+    void serve(bool followsUpdate);
     /// Returns the number of calls that were answered.
     unsigned deliver();
 
@@ -61,6 +61,7 @@ private:
     ResourceInterceptor* m_interceptor = nullptr;
     std::vector<std::weak_ptr<detail::Page>> m_pages;
     bool m_updating = false;
+    std::chrono::steady_clock::time_point m_lastUpdateEnd;
 };
 
 } // namespace kro::browser

@@ -142,6 +142,25 @@ TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
     EXPECT_TRUE(updateUntil([&] { return calls > 2 * kCalls; }));
 }
 
+TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
+{
+    // The command keeps the page busy for longer than an update waits after sending it.
+    load(R"(<script>page.late = () => {
+        for (const end = performance.now() + 20; performance.now() < end;);
+        Native.call('count');
+    };</script>)");
+    int calls = 0;
+    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
+    m_page.invokeAsync("late", {});
+    int updates = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         calls == 0 && std::chrono::steady_clock::now() < end;)
+        ++updates, m_core->update();
+    EXPECT_EQ(calls, 1);
+    // Each waits a few milliseconds; one that returned at once would come back some thousand times.
+    EXPECT_LT(updates, 100);
+}
+
 TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
 {
     // The job calls well after the command's script has ended.
