@@ -70,15 +70,14 @@ private:
         return readNumber();
     }
 
-    /// Gathers the elements on a stack that all arrays of the text share, so that each array is allocated once, at its
-    /// final size.
     JSValue readArray(int depth)
     {
         std::optional<JSArray> elements = readElements(depth);
         return elements ? JSValue(std::move(*elements)) : JSValue();
     }
 
-    /// What follows the opening bracket.
+    /// What follows the opening bracket. Gathers the elements on a stack that all arrays of the text share, so that
+    /// each array is allocated once, at its final size.
     std::optional<JSArray> readElements(int depth)
     {
         if (skip("]"))
