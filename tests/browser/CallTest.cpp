@@ -153,12 +153,14 @@ TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
     m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     m_page.invokeAsync("late", {});
     int updates = 0;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         calls == 0 && std::chrono::steady_clock::now() < end;)
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto end = start + std::chrono::seconds(10); calls == 0 && std::chrono::steady_clock::now() < end;)
         ++updates, m_core->update();
     EXPECT_EQ(calls, 1);
-    // Each waits a few milliseconds; one that returned at once would come back some thousand times.
-    EXPECT_LT(updates, 100);
+    // Each waits a few milliseconds, however slow the page; one that returned at once would come back hundreds of times
+    // a millisecond.
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LE(updates, waited.count() + 5);
 }
 
 TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
