@@ -22,11 +22,14 @@ constexpr milliseconds kFinishedScriptWait{1};
 /// How long after sending commands or an answer to a page that is busy with them an update that has yet to answer
 /// anything waits for the page. One that comes this soon after is part of a loop that waits for the page, and would
 /// otherwise turn the main loop in vain until it asks. A frame's update comes later at any paced rate; frames that
-/// follow each other faster may wait, until the page's receipt of what the last one sent and for no longer than this.
+/// follow each other faster may wait, until the page's receipt of what the last one sent.
 constexpr milliseconds kBusyPageWait{4};
-/// An update that comes this soon after the last one ended is part of such a loop too, however long the page has kept
-/// it waiting already: it waits as long again, rather than turn the main loop in vain until the page asks.
+/// An update that comes this soon after the last one ended is most likely part of such a loop too, however long the
+/// page has kept it waiting already: it waits as long again, rather than turn the main loop in vain until the page
+/// asks. So may unpaced frames, but only for so long after the send: a page that is busy for longer is slow, and the
+/// frames go on without it.
 constexpr std::chrono::microseconds kBackToBackUpdate{500};
+constexpr milliseconds kBackToBackWaitLimit{100};
 
 /// How long it serves calls in all. A slow or busy machine gets longer for the first few, or a loop would crawl.
 constexpr milliseconds kServingBudget{8};
@@ -56,8 +59,13 @@ Clock::time_point getBusyPagesDeadline(const Pages& pages, Clock::time_point now
     Clock::time_point deadline = now;
     for (const auto& each : pages) {
         const auto page = each.lock();
-        if (const auto sent = page ? page->getBridge().getLastSendToBusyPage() : std::nullopt)
-            deadline = std::max(deadline, (followsUpdate ? now : *sent) + kBusyPageWait);
+        // A hung page will not ask.
+        const auto sent =
+            page && !page->getBridge().isHung() ? page->getBridge().getLastSendToBusyPage() : std::nullopt;
+        if (!sent)
+            continue;
+        deadline = std::max(deadline, followsUpdate ? std::min(now + kBusyPageWait, *sent + kBackToBackWaitLimit)
+                                                    : *sent + kBusyPageWait);
     }
     return deadline;
 }

@@ -163,6 +163,20 @@ TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
     EXPECT_LE(updates, waited.count() + 5);
 }
 
+TEST_F(Calls, KeepUpdatesThatFollowEachOtherWaitingOnlySoLongForABusyPage)
+{
+    load(R"(<script>page.busy = () => {
+        for (const end = performance.now() + 300; performance.now() < end;);
+    };</script>)");
+    m_page.invokeAsync("busy", {});
+    int updates = 0;
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+         std::chrono::steady_clock::now() < end;)
+        ++updates, m_core->update();
+    // Updates that waited a few milliseconds each all the while would come to some dozens.
+    EXPECT_GT(updates, 1000);
+}
+
 TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
 {
     // The job calls well after the command's script has ended.

@@ -137,7 +137,7 @@ std::optional<std::string> readCallFields(std::string_view text, bool plainly)
         add(reader.nextInteger());
         add(reader.nextString());
         add(reader.nextBoolean());
-        const std::optional<JSArray> last = detail::parseJsonArray(reader.takeLast());
+        const std::optional<JSArray> last = detail::parseJsonArray(reader.takeLast(), 1);
         if (reader.hasFailed() || !last)
             return std::nullopt;
         detail::appendArray(fields, *last);
@@ -157,7 +157,16 @@ std::optional<std::string> readCallFields(std::string_view text, bool plainly)
 
 TEST(Json, ReadsPlainFieldsInPlaceAsTheParserDoes)
 {
+    // Arguments nested as deep as the parser takes them, within a message, and one array deeper.
+    const auto nested = [](int arrays) {
+        return tools::concat(R"([7,"call",true,[)", std::string(arrays, '['), std::string(arrays, ']'), "]]");
+    };
+    const int deepest = detail::kMaxJsonDepth - 2;
+    ASSERT_TRUE(detail::parseJson(nested(deepest)).isArray());
+    ASSERT_TRUE(detail::parseJson(nested(deepest + 1)).isUndefined());
     const std::pair<std::string, bool> kCases[] = {
+        {nested(deepest), true},
+        {nested(deepest + 1), false},
         {R"([7,"call",true,["a",1,"x,]"]])", true},
         {R"([0,"",false,[]])", true},
         {R"([2147483647,"a b",true,[["a"]]])", true},

@@ -131,7 +131,8 @@ std::optional<MethodCall> Bridge::readPlainCall(PlainFieldReader& fields, bool h
     const auto object = static_cast<RemoteId>(fields.nextInteger());
     const std::string_view method = fields.nextString();
     const int lease = fields.nextInteger();
-    std::optional<JSArray> arguments = parseJsonArray(fields.takeLast());
+    // The arguments are a field of the message, as deep as the full parse would find them.
+    std::optional<JSArray> arguments = parseJsonArray(fields.takeLast(), 1);
     if (fields.hasFailed() || !arguments)
         return std::nullopt;
     return MethodCall{object, std::string(method), decodeElements(std::move(*arguments), getLease(lease), m_highestId),

@@ -13,8 +13,6 @@ namespace kro::browser::detail {
 
 namespace {
 
-/// A value lies inside a few arrays of its message.
-constexpr int kMaxJsonDepth = kMaxValueDepth + 8;
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr int kHexadecimal = 16;
 /// Enough for the fields of a message and a few values.
@@ -38,11 +36,11 @@ public:
         return m_rest.empty() ? std::move(value) : JSValue();
     }
 
-    std::optional<JSArray> parseArray()
+    std::optional<JSArray> parseArray(int enclosing)
     {
-        if (!skip("["))
+        if (enclosing >= kMaxJsonDepth || !skip("["))
             return std::nullopt;
-        std::optional<JSArray> elements = readElements(1);
+        std::optional<JSArray> elements = readElements(enclosing + 1);
         return m_rest.empty() ? std::move(elements) : std::nullopt;
     }
 
@@ -188,9 +186,10 @@ JSValue parseJson(std::string_view text)
     return withElementStack([text](std::vector<JSValue>& elements) { return Parser(text, elements).parse(); });
 }
 
-std::optional<JSArray> parseJsonArray(std::string_view text)
+std::optional<JSArray> parseJsonArray(std::string_view text, int enclosing)
 {
-    return withElementStack([text](std::vector<JSValue>& elements) { return Parser(text, elements).parseArray(); });
+    return withElementStack(
+        [text, enclosing](std::vector<JSValue>& elements) { return Parser(text, elements).parseArray(enclosing); });
 }
 
 void appendJsonString(std::string& out, std::string_view text)

@@ -7,10 +7,14 @@
 /// The part of JSON that the bridge needs: scalars and arrays.
 namespace kro::browser::detail {
 
+/// How deep the arrays of a message may nest: a value lies inside a few arrays of its message.
+constexpr int kMaxJsonDepth = kMaxValueDepth + 8;
+
 /// Undefined when the text is malformed or nested much deeper than a value can be.
 JSValue parseJson(std::string_view text);
-/// The elements of the array that the text holds; nothing when it holds something else or is malformed.
-std::optional<JSArray> parseJsonArray(std::string_view text);
+/// The elements of the array that the text holds, as `parseJson` reads them where the array lies within `enclosing`
+/// others; nothing when the text holds something else, is malformed or nests too deep there.
+std::optional<JSArray> parseJsonArray(std::string_view text, int enclosing);
 
 /// Appends any bytes as a string literal, with U+FFFD for those that are not UTF-8.
 void appendJsonString(std::string& out, std::string_view text);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t number = plain.nextInteger();
     const std::string_view text = plain.nextString();
     const bool flag = plain.nextBoolean();
-    if (std::optional<JSArray> last = detail::parseJsonArray(plain.takeLast()); last && !plain.hasFailed()) {
+    if (std::optional<JSArray> last = detail::parseJsonArray(plain.takeLast(), 1); last && !plain.hasFailed()) {
         detail::FieldReader fields(message);
         if (fields.nextInteger() != number || fields.nextString() != text || fields.nextBoolean() != flag)
             __builtin_trap();
