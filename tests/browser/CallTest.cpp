@@ -7,11 +7,34 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <string>
+
 namespace kro::browser {
 namespace {
 
-using Calls = BrowserTest;
 using testing::ElementsAre;
+
+class Calls : public BrowserTest {
+protected:
+    /// A page's script with `busy(ms)`, which keeps the page's thread to itself for that long.
+    void loadBusy(const std::string& script)
+    {
+        load("<script>const busy = ms => { for (const end = performance.now() + ms; performance.now() < end;); };\n" +
+             script + "</script>");
+    }
+
+    /// Updates back to back, as a loop that waits for the page does, until `isDone` or the time is up; gives how many.
+    int updateBackToBack(std::chrono::milliseconds time, const std::function<bool()>& isDone)
+    {
+        int updates = 0;
+        for (const auto end = std::chrono::steady_clock::now() + time;
+             !isDone() && std::chrono::steady_clock::now() < end;)
+            ++updates, m_core->update();
+        return updates;
+    }
+};
 
 TEST_F(Calls, NestInBothDirectionsUpToALimit)
 {
@@ -117,12 +140,12 @@ TEST_F(Calls, ThatAreAsynchronousRunAfterTheCallThatMadeThem)
 
 TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
 {
-    load(R"(<script>page.loop = count => {
+    loadBusy(R"(page.loop = count => {
         for (let i = 1; i <= count; ++i) {
             Native.call('count');
-            for (const end = performance.now() + (i % 10 ? 0 : 4); performance.now() < end;);
+            busy(i % 10 ? 0 : 4);
         }
-    };</script>)");
+    };)");
     constexpr int kCalls = 100;
     int calls = 0;
     m_handlers["count"] = [&](const JSArray&) { return ++calls; };
@@ -145,17 +168,15 @@ TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
 TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
 {
     // The command keeps the page busy for longer than an update waits after sending it.
-    load(R"(<script>page.late = () => {
-        for (const end = performance.now() + 20; performance.now() < end;);
+    loadBusy(R"(page.late = () => {
+        busy(20);
         Native.call('count');
-    };</script>)");
+    };)");
     int calls = 0;
     m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     m_page.invokeAsync("late", {});
-    int updates = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (const auto end = start + std::chrono::seconds(10); calls == 0 && std::chrono::steady_clock::now() < end;)
-        ++updates, m_core->update();
+    const int updates = updateBackToBack(std::chrono::seconds(10), [&] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     // Each waits a few milliseconds, however slow the page; one that returned at once would come back hundreds of times
     // a millisecond.
@@ -165,28 +186,22 @@ TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
 
 TEST_F(Calls, KeepUpdatesThatFollowEachOtherWaitingOnlySoLongForABusyPage)
 {
-    load(R"(<script>page.busy = () => {
-        for (const end = performance.now() + 300; performance.now() < end;);
-    };</script>)");
-    m_page.invokeAsync("busy", {});
-    int updates = 0;
-    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-         std::chrono::steady_clock::now() < end;)
-        ++updates, m_core->update();
+    loadBusy("page.stall = () => busy(300);");
+    m_page.invokeAsync("stall", {});
     // Updates that waited a few milliseconds each all the while would come to some dozens.
-    EXPECT_GT(updates, 1000);
+    EXPECT_GT(updateBackToBack(std::chrono::milliseconds(250), [] { return false; }), 1000);
 }
 
 TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
 {
     // The job calls well after the command's script has ended.
-    load(R"(<script>page.twice = () => {
+    loadBusy(R"(page.twice = () => {
         Native.call('count');
         Promise.resolve().then(() => {
-            for (const end = performance.now() + 5; performance.now() < end;);
+            busy(5);
             Native.call('count');
         });
-    };</script>)");
+    };)");
     int calls = 0;
     m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     m_page.invokeAsync("twice", {});
