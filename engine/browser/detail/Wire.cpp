@@ -140,14 +140,7 @@ JSValue decodeValue(const JSValue& data, const std::shared_ptr<const Lease>& lea
 
 JSArray decodeElements(const JSValue& data, const std::shared_ptr<const Lease>& lease, RemoteId& highestId)
 {
-    FieldReader fields(data);
-    if (fields.nextString() != "a")
-        return {};
-    JSArray elements;
-    elements.reserve(data.asArray().size() - 1);
-    while (!fields.atEnd())
-        elements.push_back(decodeValue(fields.next(), lease, highestId));
-    return elements;
+    return data.isArray() ? decodeElements(data.asArray(), lease, highestId) : JSArray();
 }
 
 JSArray decodeElements(JSArray tagged, const std::shared_ptr<const Lease>& lease, RemoteId& highestId)
