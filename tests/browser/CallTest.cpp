@@ -18,9 +18,11 @@ using testing::ElementsAre;
 
 class Calls : public BrowserTest {
 protected:
-    /// A page's script with `busy(ms)`, which keeps the page's thread to itself for that long.
+    /// A page's script with `busy(ms)`, which keeps the page's thread to itself for that long, and whose calls of
+    /// "count" are counted in `m_calls`.
     void loadBusy(const std::string& script)
     {
+        m_handlers["count"] = [this](const JSArray&) { return ++m_calls; };
         load("<script>const busy = ms => { for (const end = performance.now() + ms; performance.now() < end;); };\n" +
              script + "</script>");
     }
@@ -34,6 +36,8 @@ protected:
             ++updates, m_core->update();
         return updates;
     }
+
+    int m_calls = 0;
 };
 
 TEST_F(Calls, NestInBothDirectionsUpToALimit)
@@ -147,22 +151,20 @@ TEST_F(Calls, InALoopTakeAFewUpdatesEvenWhenThePageIsSlow)
         }
     };)");
     constexpr int kCalls = 100;
-    int calls = 0;
-    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     // On a busy machine not every loop manages it.
     EXPECT_TRUE(test::waitUntil([&] {
-        int updates = calls = 0;
+        int updates = m_calls = 0;
         m_page.invokeAsync("loop", {kCalls});
         const bool finished = updateUntil([&] {
-            updates += calls > 0 ? 1 : 0;
-            return calls == kCalls;
+            updates += m_calls > 0 ? 1 : 0;
+            return m_calls == kCalls;
         });
         return finished && updates <= 4;
     }));
 
     // A page that never stops calling still lets the updates end.
     m_page.invokeAsync("loop", {1e9});
-    EXPECT_TRUE(updateUntil([&] { return calls > 2 * kCalls; }));
+    EXPECT_TRUE(updateUntil([&] { return m_calls > 2 * kCalls; }));
 }
 
 TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
@@ -172,12 +174,10 @@ TEST_F(Calls, ThatComeLateAreAwaitedByUpdatesThatFollowEachOther)
         busy(20);
         Native.call('count');
     };)");
-    int calls = 0;
-    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     m_page.invokeAsync("late", {});
     const auto start = std::chrono::steady_clock::now();
-    const int updates = updateBackToBack(std::chrono::seconds(10), [&] { return calls > 0; });
-    EXPECT_EQ(calls, 1);
+    const int updates = updateBackToBack(std::chrono::seconds(10), [&] { return m_calls > 0; });
+    EXPECT_EQ(m_calls, 1);
     // Each waits a few milliseconds, however slow the page; one that returned at once would come back hundreds of times
     // a millisecond.
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
@@ -202,11 +202,9 @@ TEST_F(Calls, FromThePromiseJobsOfACommandComeInTheSameUpdate)
             Native.call('count');
         });
     };)");
-    int calls = 0;
-    m_handlers["count"] = [&](const JSArray&) { return ++calls; };
     m_page.invokeAsync("twice", {});
-    ASSERT_TRUE(updateUntil([&] { return calls > 0; }));
-    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(updateUntil([&] { return m_calls > 0; }));
+    EXPECT_EQ(m_calls, 2);
 }
 
 TEST_F(Calls, FindObjectsByIdentityUntilThePageIsReplaced)
