@@ -29,10 +29,10 @@ public:
         tools::seedRandom(1);
         const auto happens = [](int percent) { return tools::random() % 100 < percent; };
         m_map.forEachTile([&](Tile& tile) {
-            tile.type = static_cast<std::uint8_t>(happens(kHolePercent) ? 0 : 1 + tools::random() % kTerrainTypes);
+            tile.setType(static_cast<std::uint8_t>(happens(kHolePercent) ? 0 : 1 + tools::random() % kTerrainTypes));
             tile.setLevel(happens(kRaisedTilePercent) ? 1 : 0);
         });
-        m_map.getTile(kDestination).type = 1;
+        m_map.getTile(kDestination).setType(1);
         m_world.addScript("walker", "");
         m_walker = m_map.spawnEntity("scripts/walker", kStart).get();
 

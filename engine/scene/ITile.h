@@ -4,6 +4,7 @@
 #include "engine/tools/WeakRef.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace kro::scene {
 
@@ -29,13 +30,25 @@ public:
     [[nodiscard]] vec2i getCoords() const { return m_coords; }
 
     [[nodiscard]] std::int32_t getLevel() const { return m_level; }
-    void setLevel(std::int32_t level) { m_level = level; }
+    void setLevel(std::int32_t level)
+    {
+        if (std::exchange(m_level, level) != level)
+            onChanged();
+    }
 
     [[nodiscard]] bool isDiscovered() const { return m_isDiscovered; }
-    void setDiscovered(bool isDiscovered) { m_isDiscovered = isDiscovered; }
+    void setDiscovered(bool isDiscovered)
+    {
+        if (std::exchange(m_isDiscovered, isDiscovered) != isDiscovered)
+            onChanged();
+    }
 
     [[nodiscard]] bool isFogged() const { return m_isFogged; }
     void setFogged(bool isFogged) { m_isFogged = isFogged; }
+
+protected:
+    /// After the level or the discovery has changed, for a map that keeps a copy of them.
+    virtual void onChanged() {}
 
 private:
     template <class Cell>

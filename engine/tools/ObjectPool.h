@@ -28,6 +28,8 @@ public:
     void prepareRun(std::size_t count);
 
     [[nodiscard]] std::size_t getTotal() const { return m_total; }
+    /// The pieces of memory that the blocks lie in, each taken from the heap at once.
+    [[nodiscard]] std::size_t getChunkCount() const { return m_chunks.size(); }
 
 private:
     void grow(std::size_t blocks);

@@ -75,7 +75,7 @@ void bindTileMembers(kro::script::Class<Tile>& tiles)
 
     tiles.readOnly("Properties", &MapTile::getProperties)
         .property("Level", &MapTile::getLevel, &MapTile::setLevel)
-        .property("Type", &MapTile::type)
+        .property("Type", &MapTile::getType, &MapTile::setType)
         .property("Subtype", &MapTile::subtype)
         .readOnly("IsDiscovered", &MapTile::isDiscovered)
         .readOnly("X", [](const Tile& tile) { return tile.getCoords().x; })

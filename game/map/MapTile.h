@@ -48,7 +48,13 @@ public:
     void setBrush(std::string_view name);
 
     /// The kind of terrain. On the tactical map, 0 is a tile without ground.
-    std::uint8_t type = 0;
+    [[nodiscard]] std::uint8_t getType() const { return m_type; }
+    void setType(std::uint8_t type)
+    {
+        if (std::exchange(m_type, type) != type)
+            onChanged();
+    }
+
     std::uint8_t subtype = 0;
 
 protected:
@@ -60,6 +66,7 @@ protected:
 private:
     static inline std::uint32_t s_nextId = 1;
 
+    std::uint8_t m_type = 0;
     MapScene& m_map;
     std::uint32_t m_id = s_nextId++;
     kro::tools::TIntrusiveSmartPointer<kro::script::ScriptBridge> m_bridge;

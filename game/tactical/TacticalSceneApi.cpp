@@ -38,7 +38,7 @@ void queryTilesInRange(const script::This& self, const Tile& centre, std::int32_
     if (!allies.mask)
         return;
     const auto matches = [&](const Tile& tile) {
-        return tile.type != 0 && (!onlyEmpty || tile.isEmpty()) && !tile.hasZoneOfControlOtherThan(*allies.mask) &&
+        return tile.getType() != 0 && (!onlyEmpty || tile.isEmpty()) && !tile.hasZoneOfControlOtherThan(*allies.mask) &&
                tile.getTacticalValues().total >= minimumTotal;
     };
     const script::Function callback(self, function);

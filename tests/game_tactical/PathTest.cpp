@@ -45,7 +45,7 @@ TEST_F(Paths, AreThoseOfThePlainSearchOnRandomMaps)
     for (int round = 0; round < 6; ++round) {
         runScript("buildMap(16, 16)");
         map->forEachTile([&](Tile& tile) {
-            tile.type = static_cast<std::uint8_t>(round == 0 ? 1 : 1 + draw(5));
+            tile.setType(static_cast<std::uint8_t>(round == 0 ? 1 : 1 + draw(5)));
             tile.setLevel(draw(4) == 0 ? draw(4) : 1);
             tile.setDiscovered(draw(10) != 0);
         });
@@ -82,6 +82,81 @@ TEST_F(Paths, AreThoseOfThePlainSearchOnRandomMaps)
         }
     }
     EXPECT_GT(foundCount, 1000);
+}
+
+// The search reads a copy of the tiles, which each way of changing a tile must reach between two searches.
+TEST_F(Paths, FollowTilesThatChangeBetweenSearches)
+{
+    tools::seedRandom(11);
+    const auto draw = [](int count) { return tools::random() % count; };
+    const auto drawTile = [&]() -> Tile& { return static_cast<Tile&>(map->getTileSquare(draw(16), draw(16))); };
+    const auto inScript = [&](const Tile& tile, std::string_view property, int value) {
+        runScript(tools::concat("tile(", tile.getCoords().x, ", ", tile.getCoords().y, ").", property, " = ", value));
+    };
+
+    runScript("buildMap(16, 16)");
+    map->forEachTile([](Tile& tile) {
+        tile.setType(1);
+        tile.setDiscovered(true);
+    });
+    std::vector<EntityPtr> actors;
+    for (int i = 0; i < 12; ++i) {
+        if (const Tile& tile = drawTile(); tile.isEmpty())
+            actors.push_back(map->spawnEntity("scripts/actor", tile.getCoords()));
+    }
+    const NavigationSettings settings{.actionPointCosts = {0, 2, 3, 4, 0, 1},
+                                      .actionPointCostPerLevel = 1,
+                                      .allowZoneOfControlPassing = false,
+                                      .isPlayer = true,
+                                      .zoneOfControlCost = 5,
+                                      .heightLevelCost = 1,
+                                      .faction = 1,
+                                      .hostileFactionMask = game::toFactionMask(2)};
+
+    int foundCount = 0;
+    for (int change = 0; change < 320; ++change) {
+        Tile& tile = drawTile();
+        Entity& actor = *actors[static_cast<std::size_t>(draw(static_cast<int>(actors.size())))];
+        switch (change % 8) {
+        case 0:
+            tile.setType(static_cast<std::uint8_t>(draw(6)));
+            break;
+        case 1:
+            inScript(tile, "Type", draw(6));
+            break;
+        case 2:
+            tile.setLevel(draw(3));
+            break;
+        case 3:
+            inScript(tile, "Level", draw(3));
+            break;
+        case 4:
+            tile.setDiscovered(draw(4) != 0);
+            break;
+        case 5:
+            if (tile.isEmpty())
+                actor.placeOnTile(tile.getCoords());
+            break;
+        case 6:
+            draw(2) == 0 ? tile.addZoneOfControl(2) : tile.removeZoneOfControl(2);
+            break;
+        default:
+            actor.setFaction(draw(3));
+            break;
+        }
+
+        BareSearch bare(*map);
+        for (int search = 0; search < 4; ++search) {
+            const Tile& start = drawTile();
+            const Tile& destination = drawTile();
+            if (&start == &destination || !PathSearch::isPossibleEnd(start, destination, settings))
+                continue;
+            foundCount += navigator.findPath(start, destination, settings, 0);
+            ASSERT_EQ(getSteps(navigator), bare.find(start.getCoords(), destination.getCoords(), settings, 0))
+                << "change " << change << ", search " << search;
+        }
+    }
+    EXPECT_GT(foundCount, 300);
 }
 
 TEST_F(Paths, StayWhenARequestIsRefusedAndGoWhenASearchFails)

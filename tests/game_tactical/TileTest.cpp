@@ -97,11 +97,14 @@ TEST_F(Tiles, LieInTheGridsOrderInMemory)
         return blocks;
     };
 
-    // The first map's tiles are free again, and the pool adds the rest in one block.
+    // The first map's tiles are free again, and the pool adds the rest in one chunk. Earlier maps may have left it
+    // more chunks, which lie apart: the tiles lie together within each.
     map->clearScene();
+    const std::size_t chunksBefore = Tile::getPool().getChunkCount();
     resize(20, 30);
     EXPECT_TRUE(std::ranges::is_sorted(created, std::less<>()));
-    EXPECT_LE(countBlocks(), 2u);
+    EXPECT_LE(Tile::getPool().getChunkCount(), chunksBefore + 1);
+    EXPECT_LE(countBlocks(), Tile::getPool().getChunkCount());
     // Columns cut away, then the rows above the middle, then the whole grid back: the free blocks lie scattered.
     resize(10, 30);
     resize(10, 15);

@@ -41,8 +41,13 @@ bool Navigator::findPath(const Tile& start, const Tile& destination, const Navig
         return false;
 
     clearPath();
-    m_search.find(TacticalScene::instance().getScene().getTiles(), start, destination, settings, range, m_path);
+    m_search.find(TacticalScene::instance().getScene(), start, destination, settings, range, m_path);
     return !m_path.empty();
+}
+
+void Navigator::updateTile(const Tile& tile)
+{
+    m_search.updateTile(TacticalScene::instance().getScene(), tile);
 }
 
 std::span<const PathStep> Navigator::getPath()

@@ -32,6 +32,8 @@ public:
     /// With a range above 0, to any tile so near the destination. The former path stays when the request is refused
     /// without a search: during a hop, for the start itself, and for a destination on which no move can end.
     bool findPath(const Tile& start, const Tile& destination, const NavigationSettings& settings, std::int32_t range);
+    /// Only the tile calls this, when what a search reads of it has changed.
+    void updateTile(const Tile& tile);
     /// Also ends a move that is under way.
     void clearPath() { m_travel.cancel(); }
     /// Good until the next script call.

@@ -11,7 +11,7 @@ namespace {
 
 bool hasCosts(const Tile& tile)
 {
-    return tile.type < NavigationSettings::kTerrainTypeCount;
+    return tile.getType() < NavigationSettings::kTerrainTypeCount;
 }
 
 /// Each part is kept to 32 bits, so that no path's sum overflows.
@@ -19,7 +19,7 @@ Points getStepCost(const Tile& from, const Tile& to, const NavigationSettings& s
 {
     const auto levels = static_cast<double>(std::abs(to.getLevelsAbove(from)));
     const auto price = [&](const NavigationSettings::CostTable& table, std::int32_t costPerLevel) {
-        return tools::toInt32(levels * costPerLevel + (hasCosts(to) ? table[to.type] : 0));
+        return tools::toInt32(levels * costPerLevel + (hasCosts(to) ? table[to.getType()] : 0));
     };
     return {price(settings.actionPointCosts, settings.actionPointCostPerLevel),
             price(settings.fatigueCosts, settings.fatigueCostPerLevel)};

@@ -3,6 +3,8 @@
 #include "engine/tools/Math.h"
 #include "game/tactical/entity/Entity.h"
 
+#include <limits>
+
 namespace game::tactical {
 
 using namespace kro;
@@ -56,14 +58,17 @@ class PathSearch::Run {
 public:
     Run(PathSearch& memory, const scene::Scene::Tiles& tiles, const Tile& start, const Tile& destination,
         const NavigationSettings& settings, std::int32_t range)
-        : m_states(memory.m_states)
+        : m_cells(memory.m_cells)
+        , m_states(memory.m_states)
         , m_nodes(memory.m_nodes)
         , m_open(memory.m_open)
         , m_tiles(tiles)
         , m_settings(settings)
         , m_start(toIndex(start.getCoords()))
-        , m_destination(destination)
-        , m_consideredEmpty(settings.tileToConsiderEmpty.get())
+        , m_destination(destination.getCoords())
+        , m_destinationLevel(destination.getLevel())
+        , m_destinationIndex(findIndex(&destination))
+        , m_consideredEmptyIndex(findIndex(settings.tileToConsiderEmpty.get()))
         , m_range(range)
         , m_levelCost(
               toTenths(settings.actionPointCostPerLevel, settings.fatigueCostPerLevel, settings.fatigueCostFactor))
@@ -75,7 +80,7 @@ public:
 
     void search(Path& path)
     {
-        m_nodes[m_start] = {.coords = getTile(m_start).getCoords(), .level = getTile(m_start).getLevel()};
+        m_nodes[m_start] = {.coords = m_tiles.toCoords(m_start), .level = m_cells[m_start].level};
         m_open.assign({{0, m_start}});
         while (!m_open.empty() && path.empty()) {
             std::pop_heap(m_open.begin(), m_open.end(), kIsDearer);
@@ -87,9 +92,21 @@ public:
     }
 
 private:
+    /// Matches no cell.
+    static constexpr std::uint32_t kNoIndex = std::numeric_limits<std::uint32_t>::max();
+
     [[nodiscard]] std::uint32_t toIndex(vec2i coords) const
     {
         return static_cast<std::uint32_t>(m_tiles.toIndex(coords));
+    }
+
+    /// The tile's cell, if the grid holds it: a tile that was cut away can still be named, and is none of them.
+    [[nodiscard]] std::uint32_t findIndex(const Tile* tile) const
+    {
+        if (!tile || !m_tiles.isValid(tile->getCoords()))
+            return kNoIndex;
+        const std::uint32_t index = toIndex(tile->getCoords());
+        return m_tiles[index].get() == tile ? index : kNoIndex;
     }
 
     [[nodiscard]] Tile& getTile(std::uint32_t index) const { return static_cast<Tile&>(*m_tiles[index]); }
@@ -105,7 +122,7 @@ private:
             const std::uint32_t index = toIndex(coords);
             if (m_states[index] == State::Open) {
                 reconsider(index, fromIndex, direction);
-            } else if (m_states[index] == State::Unseen && discover(index, fromIndex, direction)) {
+            } else if (m_states[index] == State::Unseen && discover(coords, index, fromIndex, direction)) {
                 trace(index, path);
                 return;
             }
@@ -113,30 +130,30 @@ private:
     }
 
     /// Opens the tile if the step onto it is possible. True when the path ends there.
-    bool discover(std::uint32_t index, std::uint32_t fromIndex, hex::Direction direction)
+    bool discover(vec2i coords, std::uint32_t index, std::uint32_t fromIndex, hex::Direction direction)
     {
         const SearchNode& from = m_nodes[fromIndex];
-        const Tile& tile = getTile(index);
-        const bool isDestination = &tile == &m_destination;
+        const Cell& cell = m_cells[index];
+        const bool isDestination = index == m_destinationIndex;
         SearchNode& node = m_nodes[index];
-        node = {.coords = tile.getCoords(),
-                .level = tile.getLevel(),
+        node = {.coords = coords,
+                .level = cell.level,
                 .parent = fromIndex,
                 .direction = direction,
-                .isOccupied = !tile.isEmpty(),
-                .isPassableAfterAnother = tile.isEmpty() || &tile == m_consideredEmpty || isDestination};
-        if (!canStep(from, node) || !(isDestination || canEnter(tile)))
+                .isOccupied = cell.occupant != nullptr,
+                .isPassableAfterAnother = !cell.occupant || index == m_consideredEmptyIndex || isDestination};
+        if (!canStep(from, node) || !(isDestination || canEnter(cell, index)))
             return false;
 
-        const std::int32_t distance = hex::distance(node.coords, m_destination.getCoords());
-        if (isEnd(tile, distance))
+        const std::int32_t distance = hex::distance(coords, m_destination);
+        if (isEnd(cell, distance))
             return true;
-        if (!m_settings.allowZoneOfControlPassing && isHeldByZone(tile, m_settings)) {
+        if (!m_settings.allowZoneOfControlPassing && isHeldByZone(cell)) {
             m_states[index] = State::Closed;
             return false;
         }
 
-        node.entryCost = getEntryCost(tile);
+        node.entryCost = getEntryCost(cell);
         node.cost = getCostByWayOf(from, node);
         m_states[index] = State::Open;
         m_open.push_back({node.cost + kEstimatePerTile * distance, index});
@@ -156,7 +173,7 @@ private:
         node.parent = fromIndex;
         node.direction = direction;
         std::ranges::find(m_open, index, &OpenTile::index)->estimate =
-            cost + kEstimatePerTile * hex::distance(node.coords, m_destination.getCoords());
+            cost + kEstimatePerTile * hex::distance(node.coords, m_destination);
         std::make_heap(m_open.begin(), m_open.end(), kIsDearer);
     }
 
@@ -166,26 +183,32 @@ private:
                (to.isPassableAfterAnother || !from.isOccupied);
     }
 
-    [[nodiscard]] bool canEnter(const Tile& tile) const
+    [[nodiscard]] bool canEnter(const Cell& cell, std::uint32_t index) const
     {
-        return (tile.isEmpty() || &tile == m_consideredEmpty || isOwnUnitOn(tile, m_settings)) &&
-               (tile.isDiscovered() || !m_settings.isPlayer) && tile.type < m_terrainCosts.size() &&
-               m_terrainCosts[tile.type] != 0;
+        const bool isOwnUnitOn = cell.occupant && cell.occupant->getFaction() == m_settings.faction;
+        return (!cell.occupant || index == m_consideredEmptyIndex || isOwnUnitOn) &&
+               (cell.isDiscovered || !m_settings.isPlayer) && cell.type < m_terrainCosts.size() &&
+               m_terrainCosts[cell.type] != 0;
     }
 
-    [[nodiscard]] bool isEnd(const Tile& tile, std::int32_t distance) const
+    [[nodiscard]] bool isEnd(const Cell& cell, std::int32_t distance) const
     {
-        return distance == 0 ||
-               (distance <= m_range && (distance > 1 || isWithinStep(tile, m_destination, m_settings)));
+        const bool isWithinStep =
+            std::abs(std::int64_t{cell.level} - m_destinationLevel) <= m_settings.maxLevelDifference;
+        return distance == 0 || (distance <= m_range && (distance > 1 || isWithinStep));
     }
 
-    [[nodiscard]] std::int32_t getEntryCost(const Tile& tile) const
+    [[nodiscard]] bool isHeldByZone(const Cell& cell) const
     {
-        const std::int32_t surcharge = isHeldByZone(tile, m_settings) ? m_settings.zoneOfControlCost
-                                       : tile.isEmpty()               ? 0
-                                                                      : kOccupiedTileCost;
-        return saturate(std::int64_t{m_settings.heightLevelCost} * tile.getLevel() + m_terrainCosts[tile.type] +
-                        surcharge);
+        return !cell.occupant && (cell.zoneMask & m_settings.hostileFactionMask) != 0;
+    }
+
+    [[nodiscard]] std::int32_t getEntryCost(const Cell& cell) const
+    {
+        const std::int32_t surcharge = isHeldByZone(cell) ? m_settings.zoneOfControlCost
+                                       : !cell.occupant   ? 0
+                                                          : kOccupiedTileCost;
+        return saturate(std::int64_t{m_settings.heightLevelCost} * cell.level + m_terrainCosts[cell.type] + surcharge);
     }
 
     [[nodiscard]] std::int32_t getCostByWayOf(const SearchNode& from, const SearchNode& to) const
@@ -205,14 +228,17 @@ private:
         std::ranges::reverse(path);
     }
 
+    std::span<const Cell> m_cells;
     std::span<State> m_states;
     std::span<SearchNode> m_nodes;
     std::vector<OpenTile>& m_open;
     const scene::Scene::Tiles& m_tiles;
     const NavigationSettings& m_settings;
     std::uint32_t m_start;
-    const Tile& m_destination;
-    const Tile* m_consideredEmpty;
+    vec2i m_destination;
+    std::int64_t m_destinationLevel;
+    std::uint32_t m_destinationIndex;
+    std::uint32_t m_consideredEmptyIndex;
     std::int32_t m_range;
     std::int32_t m_levelCost;
     /// 0 is impassable.
@@ -221,7 +247,7 @@ private:
 
 bool PathSearch::isPossibleEnd(const Tile& start, const Tile& destination, const NavigationSettings& settings)
 {
-    if (!destination.isEmpty() || destination.type == 0)
+    if (!destination.isEmpty() || destination.getType() == 0)
         return false;
     const auto leadsThere = [&](hex::Direction direction) {
         const Tile* tile = destination.getNeighbour(direction);
@@ -231,19 +257,53 @@ bool PathSearch::isPossibleEnd(const Tile& start, const Tile& destination, const
     return settings.allowZoneOfControlPassing || std::ranges::any_of(hex::kDirections, leadsThere);
 }
 
-void PathSearch::find(const scene::Scene::Tiles& tiles, const Tile& start, const Tile& destination,
+void PathSearch::find(const scene::Scene& scene, const Tile& start, const Tile& destination,
                       const NavigationSettings& settings, std::int32_t range, Path& path)
 {
+    const scene::Scene::Tiles& tiles = scene.getTiles();
     // While the map shrinks, scripts can still hold a tile that it has cut away.
     if (!tiles.isValid(start.getCoords()) || !tiles.isValid(destination.getCoords()))
         return;
 
+    copyGrid(scene);
     const std::size_t tileCount = tiles.getCellCount();
     m_states.assign(tileCount, State::Unseen);
     m_nodes.resize(tileCount);
     m_open.reserve(tileCount);
     path.reserve(tileCount);
     Run(*this, tiles, start, destination, settings, range).search(path);
+}
+
+void PathSearch::updateTile(const scene::Scene& scene, const Tile& tile)
+{
+    const scene::Scene::Tiles& tiles = scene.getTiles();
+    // A grid that the cells do not copy yet is copied whole before the next search.
+    if (m_cellsRevision != scene.getGridRevision() || !tiles.isValid(tile.getCoords()))
+        return;
+    const std::size_t index = tiles.toIndex(tile.getCoords());
+    if (tiles[index].get() == &tile)
+        m_cells[index] = makeCell(tile);
+}
+
+PathSearch::Cell PathSearch::makeCell(const Tile& tile)
+{
+    static_assert(Tile::kZoneFactionCount <= 16, "zones of control fit the cell's mask");
+    return {.occupant = tile.getOccupant(),
+            .level = tile.getLevel(),
+            .zoneMask = static_cast<std::uint16_t>(tile.getZoneOfControlMask()),
+            .type = tile.getType(),
+            .isDiscovered = tile.isDiscovered()};
+}
+
+void PathSearch::copyGrid(const scene::Scene& scene)
+{
+    const scene::Scene::Tiles& tiles = scene.getTiles();
+    if (m_cellsRevision == scene.getGridRevision() && m_cells.size() == tiles.getCellCount())
+        return;
+    m_cells.resize(tiles.getCellCount());
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        m_cells[i] = makeCell(static_cast<const Tile&>(*tiles[i]));
+    m_cellsRevision = scene.getGridRevision();
 }
 
 } // namespace game::tactical

@@ -3,6 +3,8 @@
 #include "engine/scene/Scene.h"
 #include "game/tactical/navigation/Path.h"
 
+#include <optional>
+
 namespace game::tactical {
 
 /// An A* search in tenths of an action point. It runs no script, and allocates only for a map larger than any before.
@@ -17,15 +19,32 @@ public:
 
     /// Fills an empty path, or leaves it so. It leads onto the destination, whatever that is like, or with a range
     /// above 0 onto the first tile that is so near it. The start tile does not count as near.
-    void find(const kro::scene::Scene::Tiles& tiles, const Tile& start, const Tile& destination,
+    void find(const kro::scene::Scene& scene, const Tile& start, const Tile& destination,
               const NavigationSettings& settings, std::int32_t range, Path& path);
+    /// Copies what a search reads of the tile, unless the grid holds another tile at its place.
+    void updateTile(const kro::scene::Scene& scene, const Tile& tile);
 
 private:
     class Run;
 
+    /// What a search reads of a tile, kept in the grid's order. Read from the tiles themselves, each of the thousands
+    /// that one search looks at costs two or three cache lines, which other programs on the machine push out of the
+    /// caches between searches; these take 16 bytes.
+    struct Cell {
+        const Entity* occupant = nullptr;
+        std::int32_t level = 0;
+        std::uint16_t zoneMask = 0;
+        std::uint8_t type = 0;
+        bool isDiscovered = false;
+    };
+
+    [[nodiscard]] static Cell makeCell(const Tile& tile);
+    /// Copies every tile when the grid is not the one that the cells copy.
+    void copyGrid(const kro::scene::Scene& scene);
+
     enum class State : std::uint8_t { Unseen, Open, Closed };
 
-    /// Written when its tile is looked at. Tiles lie scattered in memory, so it keeps all that is asked of one again.
+    /// Written when its tile is looked at, with all that is asked of the tile again.
     struct SearchNode {
         kro::vec2i coords{};
         std::int32_t level = 0;
@@ -46,7 +65,10 @@ private:
         std::uint32_t index;
     };
 
-    // Both in the order of the grid's cells.
+    // All three in the order of the grid's cells.
+    std::vector<Cell> m_cells;
+    /// The grid's revision when it was copied; none before the first search.
+    std::optional<std::uint32_t> m_cellsRevision;
     std::vector<State> m_states;
     std::vector<SearchNode> m_nodes;
     std::vector<OpenTile> m_open;

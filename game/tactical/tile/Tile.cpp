@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <utility>
 
 namespace game::tactical {
 
@@ -52,17 +53,28 @@ bool Tile::hasVisibleContent() const
     return hasFootprint || m_isContainingItems || (m_occupant && m_occupant->preventsOcclusion());
 }
 
+void Tile::onChanged()
+{
+    // Null while the map is made and after it has gone.
+    if (TacticalScene* map = TacticalScene::find())
+        map->getNavigator().updateTile(*this);
+}
+
 void Tile::enter(Entity& entity)
 {
     assert(entity.getTile() == this);
-    if (isEmpty())
+    if (isEmpty()) {
         m_occupant = &entity;
+        onChanged();
+    }
 }
 
 void Tile::leave(const Entity& entity)
 {
-    if (m_occupant == &entity)
+    if (m_occupant == &entity) {
         m_occupant = nullptr;
+        onChanged();
+    }
 }
 
 bool Tile::isVisibleForEntity() const
@@ -141,7 +153,9 @@ void Tile::changeZoneOfControl(std::int32_t faction, int change)
             continue;
         std::uint8_t& count = tile->m_zoneCounts[index];
         count = static_cast<std::uint8_t>(std::clamp(count + change, 0, UINT8_MAX));
-        tile->m_zoneMask = count > 0 ? tile->m_zoneMask | bit : tile->m_zoneMask & ~bit;
+        const FactionMask mask = count > 0 ? tile->m_zoneMask | bit : tile->m_zoneMask & ~bit;
+        if (std::exchange(tile->m_zoneMask, mask) != mask)
+            tile->onChanged();
     }
 }
 

@@ -19,9 +19,9 @@ struct TacticalValues {
     std::int32_t total = 0;
 };
 
-/// Tiles come from a pool of their own, so that a grid's tiles can lie in one block in the grid's order: the path
-/// search reads thousands of them, and scattered among the heap's other objects each would be a miss of the caches
-/// and of the address translation, which a busy neighbour makes dearer still.
+/// Tiles come from a pool of their own, so that a grid's tiles can lie in one block in the grid's order: walks over
+/// the whole grid, such as the path search's copy of it, read thousands of them, and scattered among the heap's other
+/// objects each would be a miss of the caches and of the address translation, which a busy neighbour makes dearer.
 class Tile final : public MapTile, public kro::tools::Pooled<Tile, 0, 256> {
 public:
     /// Zones of control are counted for the factions below this.
@@ -97,6 +97,8 @@ public:
 
 private:
     void onScriptLoaded(kro::script::ScriptBridge& bridge) override;
+    /// Brings the navigator's copy of what a path search reads up to date.
+    void onChanged() override;
     void changeZoneOfControl(std::int32_t faction, int change);
 
     bool m_isContainingItems = false;

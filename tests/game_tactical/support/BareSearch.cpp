@@ -9,7 +9,7 @@ BareSearch::BareSearch(const TacticalScene& map) : m_size(map.getScene().getTile
 {
     map.forEachTile([this](const Tile& tile) {
         m_cells.push_back({tile.getLevel(), tile.isEmpty() ? 0 : tile.getOccupant()->getFaction(),
-                           tile.getZoneOfControlMask(), tile.type, !tile.isEmpty(), tile.isDiscovered()});
+                           tile.getZoneOfControlMask(), tile.getType(), !tile.isEmpty(), tile.isDiscovered()});
     });
     m_nodes.resize(m_cells.size());
 }
