@@ -1,5 +1,6 @@
 // Calls through the browser layer. Higher layers add their rows in files beside this one, against the same baselines.
 
+#include "bench/browser/BareBrowser.h"
 #include "bench/support/Rows.h"
 #include "engine/browser/DataSource.h"
 #include "engine/browser/WebCore.h"
@@ -16,7 +17,7 @@ namespace {
 using namespace kro::browser;
 
 constexpr int kCallsPerLoop = 100;
-constexpr int kCallsPerRound = 10;
+constexpr int kCallsPerTurn = 10;
 constexpr std::string_view kPage = R"(<script>
     Native.ready({ echo: x => x, ask(n) { while (n--) Native.echo(1); } });
     </script>)";
@@ -86,17 +87,18 @@ private:
 void callIntoPage(benchmark::State& state)
 {
     const JSObject& page = EchoPage::instance().getObject();
-    bench::timeFastestRound(state, kCallsPerRound, [&] { page.invoke("echo", {1}); });
+    bench::timeFastestInTurns(
+        state, kCallsPerTurn, [&] { page.invoke("echo", {1}); }, bench::callIntoBarePage);
 }
-BENCHMARK(callIntoPage)->Iterations(1)->UseManualTime();
+BENCHMARK(callIntoPage)->Iterations(1);
 
 void callFromPage(benchmark::State& state)
 {
     EchoPage& page = EchoPage::instance();
-    bench::timeFastestRound(state, 1, [&] { page.serveLoop({}); });
-    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+    bench::timeFastestInTurns(
+        state, 1, [&] { page.serveLoop({}); }, [] { bench::serveBarePageCalls(kCallsPerLoop); });
 }
-BENCHMARK(callFromPage)->Iterations(1)->UseManualTime();
+BENCHMARK(callFromPage)->Iterations(1);
 
 void callsAcrossFrames(benchmark::State& state)
 {
@@ -109,8 +111,8 @@ void callsAcrossFrames(benchmark::State& state)
 }
 BENCHMARK(callsAcrossFrames)->Iterations(8);
 
-const bench::Ratio kInto("native call into a page", "callIntoPage", "bareCallIntoPage", 2);
-const bench::Ratio kFrom("page's call of a native method", "callFromPage", "bareCallFromPage", 2);
+const bench::InTurns kInto("native call into a page", "callIntoPage", 2);
+const bench::InTurns kFrom("page's call of a native method", "callFromPage", 2);
 const bench::Count kFrames("frames for 100 calls from a page", "callsAcrossFrames", "frames", 6);
 
 } // namespace
