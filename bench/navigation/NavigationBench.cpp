@@ -1,5 +1,6 @@
-// What it costs that the path search reads live tiles and guards against any number, against the same heap steps on a
-// plain array; and that neither it nor the footprints, which scripts redraw every frame, allocate.
+// What it costs that the path search works on the map's own tiles, through the copy that they keep up to date, and
+// guards against any number, against the same heap steps on a plain array; and that neither it nor the footprints,
+// which scripts redraw every frame, allocate.
 
 #include "bench/support/Rows.h"
 #include "engine/tools/Random.h"

@@ -47,7 +47,8 @@ public:
     void setFogged(bool isFogged) { m_isFogged = isFogged; }
 
 protected:
-    /// After the level or the discovery has changed, for a map that keeps a copy of them.
+    /// After a field that a map may keep a copy of has changed: here the level or the discovery, and whatever a derived
+    /// tile adds.
     virtual void onChanged() {}
 
 private:

@@ -114,10 +114,11 @@ TEST_F(Paths, FollowTilesThatChangeBetweenSearches)
                                       .hostileFactionMask = game::toFactionMask(2)};
 
     int foundCount = 0;
-    for (int change = 0; change < 320; ++change) {
+    for (int change = 0; change < 360; ++change) {
         Tile& tile = drawTile();
-        Entity& actor = *actors[static_cast<std::size_t>(draw(static_cast<int>(actors.size())))];
-        switch (change % 8) {
+        const auto pick = static_cast<std::size_t>(draw(static_cast<int>(actors.size())));
+        Entity& actor = *actors[pick];
+        switch (change % 9) {
         case 0:
             tile.setType(static_cast<std::uint8_t>(draw(6)));
             break;
@@ -140,8 +141,14 @@ TEST_F(Paths, FollowTilesThatChangeBetweenSearches)
         case 6:
             draw(2) == 0 ? tile.addZoneOfControl(2) : tile.removeZoneOfControl(2);
             break;
-        default:
+        case 7:
             actor.setFaction(draw(3));
+            break;
+        default:
+            if (tile.isEmpty()) {
+                actor.kill();
+                actors[pick] = map->spawnEntity("scripts/actor", tile.getCoords());
+            }
             break;
         }
 

@@ -77,7 +77,8 @@ TEST_F(Tiles, KnowTheWayToEachOther)
     )");
 }
 
-// The path search reads thousands of tiles, and does so fast only while they lie together in the order of the grid.
+// Walks over the whole grid, such as the path search's copy of it, read thousands of tiles, and are fast only while the
+// tiles lie together in the order of the grid.
 TEST_F(Tiles, LieInTheGridsOrderInMemory)
 {
     std::vector<const Tile*> created;

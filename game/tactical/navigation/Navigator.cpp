@@ -24,7 +24,8 @@ Navigator::Settings& Navigator::createSettings()
     return m_settings;
 }
 
-// Tiles and entities go without telling the navigator, so whatever looks at its state does this first.
+// Tiles that are cut away and entities that end go without telling the navigator, so whatever looks at its state does
+// this first.
 void Navigator::dropWhatIsGone()
 {
     if (m_travel.isBroken())

@@ -35,19 +35,22 @@ std::int32_t toTenths(std::int32_t actionPoints, std::int32_t fatigue, float fat
     return saturate(actionPoints * kTenths + tools::toInt32(weighted));
 }
 
-bool isWithinStep(const Tile& a, const Tile& b, const NavigationSettings& settings)
+// The rules on what a tile holds, for the tiles themselves and for their copies alike.
+
+bool isWithinStep(std::int64_t level, std::int64_t otherLevel, const NavigationSettings& settings)
 {
-    return std::abs(a.getLevelsAbove(b)) <= settings.maxLevelDifference;
+    return std::abs(level - otherLevel) <= settings.maxLevelDifference;
 }
 
-bool isOwnUnitOn(const Tile& tile, const NavigationSettings& settings)
+bool isOwnUnit(const Entity* occupant, const NavigationSettings& settings)
 {
-    return !tile.isEmpty() && tile.getOccupant()->getFaction() == settings.faction;
+    return occupant && occupant->getFaction() == settings.faction;
 }
 
-bool isHeldByZone(const Tile& tile, const NavigationSettings& settings)
+/// A free tile under a hostile zone of control.
+bool isHeldByZone(const Entity* occupant, FactionMask zones, const NavigationSettings& settings)
 {
-    return tile.isEmpty() && (tile.getZoneOfControlMask() & settings.hostileFactionMask) != 0;
+    return !occupant && (zones & settings.hostileFactionMask) != 0;
 }
 
 } // namespace
@@ -100,7 +103,7 @@ private:
         return static_cast<std::uint32_t>(m_tiles.toIndex(coords));
     }
 
-    /// The tile's cell, if the grid holds it: a tile that was cut away can still be named, and is none of them.
+    /// The tile's cell, if the grid holds it: a tile that was cut away can still be named, and has no cell.
     [[nodiscard]] std::uint32_t findIndex(const Tile* tile) const
     {
         if (!tile || !m_tiles.isValid(tile->getCoords()))
@@ -148,7 +151,7 @@ private:
         const std::int32_t distance = hex::distance(coords, m_destination);
         if (isEnd(cell, distance))
             return true;
-        if (!m_settings.allowZoneOfControlPassing && isHeldByZone(cell)) {
+        if (!m_settings.allowZoneOfControlPassing && isHeldByZone(cell.occupant, cell.zoneMask, m_settings)) {
             m_states[index] = State::Closed;
             return false;
         }
@@ -185,29 +188,24 @@ private:
 
     [[nodiscard]] bool canEnter(const Cell& cell, std::uint32_t index) const
     {
-        const bool isOwnUnitOn = cell.occupant && cell.occupant->getFaction() == m_settings.faction;
-        return (!cell.occupant || index == m_consideredEmptyIndex || isOwnUnitOn) &&
+        return (!cell.occupant || index == m_consideredEmptyIndex || isOwnUnit(cell.occupant, m_settings)) &&
                (cell.isDiscovered || !m_settings.isPlayer) && cell.type < m_terrainCosts.size() &&
                m_terrainCosts[cell.type] != 0;
     }
 
     [[nodiscard]] bool isEnd(const Cell& cell, std::int32_t distance) const
     {
-        const bool isWithinStep =
-            std::abs(std::int64_t{cell.level} - m_destinationLevel) <= m_settings.maxLevelDifference;
-        return distance == 0 || (distance <= m_range && (distance > 1 || isWithinStep));
-    }
-
-    [[nodiscard]] bool isHeldByZone(const Cell& cell) const
-    {
-        return !cell.occupant && (cell.zoneMask & m_settings.hostileFactionMask) != 0;
+        return distance == 0 ||
+               (distance <= m_range && (distance > 1 || isWithinStep(cell.level, m_destinationLevel, m_settings)));
     }
 
     [[nodiscard]] std::int32_t getEntryCost(const Cell& cell) const
     {
-        const std::int32_t surcharge = isHeldByZone(cell) ? m_settings.zoneOfControlCost
-                                       : !cell.occupant   ? 0
-                                                          : kOccupiedTileCost;
+        std::int32_t surcharge = 0;
+        if (isHeldByZone(cell.occupant, cell.zoneMask, m_settings))
+            surcharge = m_settings.zoneOfControlCost;
+        else if (cell.occupant)
+            surcharge = kOccupiedTileCost;
         return saturate(std::int64_t{m_settings.heightLevelCost} * cell.level + m_terrainCosts[cell.type] + surcharge);
     }
 
@@ -251,8 +249,10 @@ bool PathSearch::isPossibleEnd(const Tile& start, const Tile& destination, const
         return false;
     const auto leadsThere = [&](hex::Direction direction) {
         const Tile* tile = destination.getNeighbour(direction);
-        return tile && isWithinStep(*tile, destination, settings) &&
-               (tile == &start || (tile->isEmpty() ? !isHeldByZone(*tile, settings) : isOwnUnitOn(*tile, settings)));
+        return tile && isWithinStep(tile->getLevel(), destination.getLevel(), settings) &&
+               (tile == &start ||
+                (tile->isEmpty() ? !isHeldByZone(tile->getOccupant(), tile->getZoneOfControlMask(), settings)
+                                 : isOwnUnit(tile->getOccupant(), settings)));
     };
     return settings.allowZoneOfControlPassing || std::ranges::any_of(hex::kDirections, leadsThere);
 }

@@ -65,10 +65,10 @@ private:
         std::uint32_t index;
     };
 
-    // All three in the order of the grid's cells.
-    std::vector<Cell> m_cells;
     /// The grid's revision when it was copied; none before the first search.
     std::optional<std::uint32_t> m_cellsRevision;
+    // All three in the order of the grid's cells.
+    std::vector<Cell> m_cells;
     std::vector<State> m_states;
     std::vector<SearchNode> m_nodes;
     std::vector<OpenTile> m_open;

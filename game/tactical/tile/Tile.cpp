@@ -55,7 +55,8 @@ bool Tile::hasVisibleContent() const
 
 void Tile::onChanged()
 {
-    // Null while the map is made and after it has gone.
+    // Null before the map is made and after it has gone. While its members are made and destroyed its grid is
+    // empty, so no tile of it gets here then.
     if (TacticalScene* map = TacticalScene::find())
         map->getNavigator().updateTile(*this);
 }
