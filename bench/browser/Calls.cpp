@@ -1,4 +1,4 @@
-// Calls through the browser layer. Higher layers add their rows in files beside this one, against the same baselines.
+// Calls through the browser layer. Higher layers add their rows in programs of their own, against the same baselines.
 
 #include "bench/browser/BareBrowser.h"
 #include "bench/support/Rows.h"

@@ -20,8 +20,10 @@ namespace {
 
 bool s_isSmokeTest = false;
 
-/// How long a round of `timeFastestInTurns` goes on, both sides together.
+/// How long a round of `timeFastestInTurns` goes on at least, both sides together, and how many turns of each side it
+/// takes at least: a page's loop of 100 calls takes some milliseconds a turn, and the fastest of a few would be luck.
 constexpr std::chrono::milliseconds kWallTurnsRoundTime{100};
+constexpr int kFewestWallTurns = 10;
 /// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together: long enough for a dozen turns
 /// of a path search, which is what it takes to ride out a neighbour, and for each side's timed calls to take longer
 /// than a round of its own.
@@ -225,6 +227,7 @@ void timeFastestInTurns(benchmark::State& state, int callsPerTurn, const std::fu
         Clock::duration fastestWork = Clock::duration::max();
         Clock::duration fastestBaseline = Clock::duration::max();
         const Clock::time_point end = Clock::now() + kWallTurnsRoundTime;
+        int turns = 0;
         do {
             if (order() % 2 == 0) {
                 keepFastestTurn(work, fastestWork);
@@ -233,7 +236,7 @@ void timeFastestInTurns(benchmark::State& state, int callsPerTurn, const std::fu
                 keepFastestTurn(baseline, fastestBaseline);
                 keepFastestTurn(work, fastestWork);
             }
-        } while (!s_isSmokeTest && Clock::now() < end);
+        } while (!s_isSmokeTest && (++turns < kFewestWallTurns || Clock::now() < end));
         state.counters[kTurnsCounter] = std::chrono::duration<double>(fastestWork) / fastestBaseline;
     }
 }

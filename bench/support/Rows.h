@@ -34,8 +34,8 @@ struct Ratio {
     Ratio(std::string title, std::string benchmark, std::string baseline, double goal);
 };
 
-/// The time of some work over that of its baseline when the two are timed in turns by `timeInTurns`; the median of
-/// the rounds counts.
+/// The time of some work over that of its baseline when the two are timed in turns by `timeInTurns` or
+/// `timeFastestInTurns`; the median of the rounds counts.
 struct InTurns {
     InTurns(std::string title, std::string benchmark, double goal);
 };
@@ -54,10 +54,10 @@ void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<
                  const std::function<void()>& baseline);
 
 /// For an `InTurns` row of work that runs partly in other processes, which no CPU clock of this one sees: each round
-/// runs `work` and `baseline` in turns, in random order, for a while by the wall clock, and reports the fastest of the
-/// work's turns over the fastest of the baseline's. A turn is one untimed call and then `callsPerTurn` timed ones. Both
-/// sides meet the same neighbours in a round, and the middle round leaves out one in which either side's fastest turn
-/// was lucky. Register the benchmark with Iterations(1).
+/// runs `work` and `baseline` in turns, in random order, ten turns of each and more for a while by the wall clock, and
+/// reports the fastest of the work's turns over the fastest of the baseline's. A turn is one untimed call and then
+/// `callsPerTurn` timed ones. Both sides meet the same neighbours in a round, and the middle round leaves out one in
+/// which either side's fastest turn was lucky. Register the benchmark with Iterations(1).
 void timeFastestInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
                         const std::function<void()>& baseline);
 
