@@ -1,14 +1,17 @@
-#include "bench/browser/BareBrowser.h"
+// The baselines: one round trip to or from a page with nothing of ours in between.
 
+#include "bench/support/Rows.h"
 #include "engine/browser/detail/GlibPointer.h"
 #include "engine/browser/detail/Toolkit.h"
 #include "tests/support/Environment.h"
 
-#include <string>
+#include <benchmark/benchmark.h>
 #include <webkit2/webkit2.h>
 
-namespace bench {
 namespace {
+
+constexpr int kCallsPerLoop = 100;
+constexpr int kCallsPerRound = 10;
 
 class BareBrowser {
 public:
@@ -56,16 +59,20 @@ private:
     WebKitWebView* m_view = nullptr;
 };
 
+void bareCallIntoPage(benchmark::State& state)
+{
+    BareBrowser& browser = BareBrowser::instance();
+    bench::timeFastestRound(state, kCallsPerRound, [&] { browser.evaluate("echo(1)"); });
+}
+BENCHMARK(bareCallIntoPage)->Iterations(1)->UseManualTime();
+
+void bareCallFromPage(benchmark::State& state)
+{
+    BareBrowser& browser = BareBrowser::instance();
+    const std::string code = "ask(" + std::to_string(kCallsPerLoop) + ")";
+    bench::timeFastestRound(state, 1, [&] { browser.evaluate(code.c_str()); });
+    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
+}
+BENCHMARK(bareCallFromPage)->Iterations(1)->UseManualTime();
+
 } // namespace
-
-void callIntoBarePage()
-{
-    BareBrowser::instance().evaluate("echo(1)");
-}
-
-void serveBarePageCalls(int calls)
-{
-    BareBrowser::instance().evaluate(("ask(" + std::to_string(calls) + ")").c_str());
-}
-
-} // namespace bench

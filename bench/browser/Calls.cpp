@@ -1,6 +1,5 @@
 // Calls through the browser layer. Higher layers add their rows in programs of their own, against the same baselines.
 
-#include "bench/browser/BareBrowser.h"
 #include "bench/support/Rows.h"
 #include "engine/browser/DataSource.h"
 #include "engine/browser/WebCore.h"
@@ -17,7 +16,7 @@ namespace {
 using namespace kro::browser;
 
 constexpr int kCallsPerLoop = 100;
-constexpr int kCallsPerTurn = 10;
+constexpr int kCallsPerRound = 10;
 constexpr std::string_view kPage = R"(<script>
     Native.ready({ echo: x => x, ask(n) { while (n--) Native.echo(1); } });
     </script>)";
@@ -87,18 +86,17 @@ private:
 void callIntoPage(benchmark::State& state)
 {
     const JSObject& page = EchoPage::instance().getObject();
-    bench::timeFastestInTurns(
-        state, kCallsPerTurn, [&] { page.invoke("echo", {1}); }, bench::callIntoBarePage);
+    bench::timeFastestRound(state, kCallsPerRound, [&] { page.invoke("echo", {1}); });
 }
-BENCHMARK(callIntoPage)->Iterations(1);
+BENCHMARK(callIntoPage)->Iterations(1)->UseManualTime();
 
 void callFromPage(benchmark::State& state)
 {
     EchoPage& page = EchoPage::instance();
-    bench::timeFastestInTurns(
-        state, 1, [&] { page.serveLoop({}); }, [] { bench::serveBarePageCalls(kCallsPerLoop); });
+    bench::timeFastestRound(state, 1, [&] { page.serveLoop({}); });
+    state.SetItemsProcessed(state.iterations() * kCallsPerLoop);
 }
-BENCHMARK(callFromPage)->Iterations(1);
+BENCHMARK(callFromPage)->Iterations(1)->UseManualTime();
 
 void callsAcrossFrames(benchmark::State& state)
 {
@@ -111,8 +109,8 @@ void callsAcrossFrames(benchmark::State& state)
 }
 BENCHMARK(callsAcrossFrames)->Iterations(8);
 
-const bench::InTurns kInto("native call into a page", "callIntoPage", 2);
-const bench::InTurns kFrom("page's call of a native method", "callFromPage", 2);
+const bench::Ratio kInto("native call into a page", "callIntoPage", "bareCallIntoPage", 2);
+const bench::Ratio kFrom("page's call of a native method", "callFromPage", "bareCallFromPage", 2);
 const bench::Count kFrames("frames for 100 calls from a page", "callsAcrossFrames", "frames", 6);
 
 } // namespace

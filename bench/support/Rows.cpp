@@ -20,10 +20,8 @@ namespace {
 
 bool s_isSmokeTest = false;
 
-/// How long a round of `timeFastestInTurns` goes on at least, both sides together, and how many turns of each side it
-/// takes at least: a page's loop of 100 calls takes some milliseconds a turn, and the fastest of a few would be luck.
-constexpr std::chrono::milliseconds kWallTurnsRoundTime{100};
-constexpr int kFewestWallTurns = 10;
+/// How long `timeFastestRound` goes on in each of the interleaved repetitions.
+constexpr std::chrono::milliseconds kWallRoundsTime{50};
 /// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together: long enough for a dozen turns
 /// of a path search, which is what it takes to ride out a neighbour, and for each side's timed calls to take longer
 /// than a round of its own.
@@ -166,6 +164,23 @@ Count::Count(std::string title, std::string benchmark, std::string counter, doub
                          }});
 }
 
+void timeFastestRound(benchmark::State& state, int callsPerRound, const std::function<void()>& work)
+{
+    using Clock = std::chrono::steady_clock;
+    const int calls = s_isSmokeTest ? 1 : callsPerRound;
+    for ([[maybe_unused]] const auto iteration : state) {
+        Clock::duration fastest = Clock::duration::max();
+        const Clock::time_point end = Clock::now() + kWallRoundsTime;
+        do {
+            const Clock::time_point start = Clock::now();
+            for (int call = 0; call < calls; ++call)
+                work();
+            fastest = std::min(fastest, Clock::now() - start);
+        } while (!s_isSmokeTest && Clock::now() < end);
+        state.SetIterationTime(std::chrono::duration<double>(fastest).count() / calls);
+    }
+}
+
 namespace {
 
 std::chrono::nanoseconds getThreadCpuTime()
@@ -207,37 +222,6 @@ void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<
             }
         } while (!s_isSmokeTest && getThreadCpuTime() < end);
         state.counters[kTurnsCounter] = std::chrono::duration<double>(workTime) / baselineTime;
-    }
-}
-
-void timeFastestInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
-                        const std::function<void()>& baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    const int calls = s_isSmokeTest ? 1 : callsPerTurn;
-    const auto keepFastestTurn = [calls](const std::function<void()>& side, Clock::duration& fastest) {
-        side();
-        const Clock::time_point start = Clock::now();
-        for (int call = 0; call < calls; ++call)
-            side();
-        fastest = std::min(fastest, Clock::now() - start);
-    };
-    std::minstd_rand order;
-    for ([[maybe_unused]] const auto round : state) {
-        Clock::duration fastestWork = Clock::duration::max();
-        Clock::duration fastestBaseline = Clock::duration::max();
-        const Clock::time_point end = Clock::now() + kWallTurnsRoundTime;
-        int turns = 0;
-        do {
-            if (order() % 2 == 0) {
-                keepFastestTurn(work, fastestWork);
-                keepFastestTurn(baseline, fastestBaseline);
-            } else {
-                keepFastestTurn(baseline, fastestBaseline);
-                keepFastestTurn(work, fastestWork);
-            }
-        } while (!s_isSmokeTest && (++turns < kFewestWallTurns || Clock::now() < end));
-        state.counters[kTurnsCounter] = std::chrono::duration<double>(fastestWork) / fastestBaseline;
     }
 }
 

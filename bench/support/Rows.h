@@ -17,8 +17,8 @@
 // A benchmark is timed by the clock it is registered with, chosen so that a busy neighbour on the machine moves its
 // figure as little as can be: by default the CPU time of the thread that runs it; with MeasureProcessCPUTime() that of
 // all the process's threads (the software rasteriser draws on threads of its own); with UseRealTime() the wall clock;
-// with UseManualTime() what the benchmark gives `SetIterationTime`. Work that runs partly in other processes, which
-// only the wall clock sees, is timed in turns by `timeFastestInTurns`.
+// with UseManualTime() what the benchmark gives `SetIterationTime` (see `timeFastestRound` for work that runs partly in
+// other processes, which only the wall clock sees).
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +34,8 @@ struct Ratio {
     Ratio(std::string title, std::string benchmark, std::string baseline, double goal);
 };
 
-/// The time of some work over that of its baseline when the two are timed in turns by `timeInTurns` or
-/// `timeFastestInTurns`; the median of the rounds counts.
+/// The time of some work over that of its baseline when the two are timed in turns by `timeInTurns`; the median of
+/// the rounds counts.
 struct InTurns {
     InTurns(std::string title, std::string benchmark, double goal);
 };
@@ -45,6 +45,11 @@ struct Count {
     Count(std::string title, std::string benchmark, std::string counter, double goal);
 };
 
+/// For work that runs partly in other processes, which no CPU clock of this one sees: runs `work` in rounds of
+/// `callsPerRound` for a while and gives the fastest round's time per call as the benchmark's time, so that a neighbour
+/// has to slow every round to show. Register the benchmark with Iterations(1) and UseManualTime().
+void timeFastestRound(benchmark::State& state, int callsPerRound, const std::function<void()>& work);
+
 /// For an `InTurns` row: each round runs `work` and `baseline` in turns, in random order, for a while, and reports the
 /// CPU time of the thread that all the work's turns took over that of the baseline's. A turn is one untimed call, so
 /// that its side finds its data where a run of its own calls would leave it, and then `callsPerTurn` timed calls.
@@ -52,14 +57,6 @@ struct Count {
 /// with Iterations(1).
 void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
                  const std::function<void()>& baseline);
-
-/// For an `InTurns` row of work that runs partly in other processes, which no CPU clock of this one sees: each round
-/// runs `work` and `baseline` in turns, in random order, ten turns of each and more for a while by the wall clock, and
-/// reports the fastest of the work's turns over the fastest of the baseline's. A turn is one untimed call and then
-/// `callsPerTurn` timed ones. Both sides meet the same neighbours in a round, and the middle round leaves out one in
-/// which either side's fastest turn was lucky. Register the benchmark with Iterations(1).
-void timeFastestInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
-                        const std::function<void()>& baseline);
 
 /// The CPU time of all the process's threads so far, for timing single frames.
 [[nodiscard]] std::chrono::nanoseconds getProcessCpuTime();
