@@ -287,7 +287,8 @@ void PathSearch::updateTile(const scene::Scene& scene, const Tile& tile)
 
 PathSearch::Cell PathSearch::makeCell(const Tile& tile)
 {
-    static_assert(Tile::kZoneFactionCount <= 16, "zones of control fit the cell's mask");
+    static_assert(Tile::kZoneFactionCount <= std::numeric_limits<decltype(Cell::zoneMask)>::digits,
+                  "zones of control fit the cell's mask");
     return {.occupant = tile.getOccupant(),
             .level = tile.getLevel(),
             .zoneMask = static_cast<std::uint16_t>(tile.getZoneOfControlMask()),
