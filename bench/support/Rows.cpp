@@ -191,21 +191,33 @@ std::chrono::nanoseconds getThreadCpuTime()
 }
 
 /// Runs one turn and gives the time of its timed calls.
-std::chrono::nanoseconds takeTurn(int calls, const std::function<void()>& side)
+std::chrono::nanoseconds takeTurn(int calls, const Side& side)
 {
-    side();
-    const std::chrono::nanoseconds start = getThreadCpuTime();
-    for (int call = 0; call < calls; ++call)
-        side();
-    return getThreadCpuTime() - start;
+    if (side.prepare)
+        side.prepare();
+    side.call();
+    // Calls may be short, so without setting up between them one reading of the clock covers them all.
+    if (!side.prepare) {
+        const std::chrono::nanoseconds start = getThreadCpuTime();
+        for (int call = 0; call < calls; ++call)
+            side.call();
+        return getThreadCpuTime() - start;
+    }
+    std::chrono::nanoseconds time{};
+    for (int call = 0; call < calls; ++call) {
+        side.prepare();
+        const std::chrono::nanoseconds start = getThreadCpuTime();
+        side.call();
+        time += getThreadCpuTime() - start;
+    }
+    return time;
 }
 
 } // namespace
 
-void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
-                 const std::function<void()>& baseline)
+void timeInTurns(benchmark::State& state, const Side& work, const Side& baseline)
 {
-    const int calls = s_isSmokeTest ? 1 : callsPerTurn;
+    const auto calls = [](const Side& side) { return s_isSmokeTest ? 1 : side.callsPerTurn; };
     std::minstd_rand order;
     for ([[maybe_unused]] const auto round : state) {
         std::chrono::nanoseconds workTime{};
@@ -214,15 +226,21 @@ void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<
         do {
             // Which side goes first changes at random, so that neither always follows the other.
             if (order() % 2 == 0) {
-                workTime += takeTurn(calls, work);
-                baselineTime += takeTurn(calls, baseline);
+                workTime += takeTurn(calls(work), work);
+                baselineTime += takeTurn(calls(baseline), baseline);
             } else {
-                baselineTime += takeTurn(calls, baseline);
-                workTime += takeTurn(calls, work);
+                baselineTime += takeTurn(calls(baseline), baseline);
+                workTime += takeTurn(calls(work), work);
             }
         } while (!s_isSmokeTest && getThreadCpuTime() < end);
         state.counters[kTurnsCounter] = std::chrono::duration<double>(workTime) / baselineTime;
     }
+}
+
+void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
+                 const std::function<void()>& baseline)
+{
+    timeInTurns(state, {callsPerTurn, {}, work}, {callsPerTurn, {}, baseline});
 }
 
 std::chrono::nanoseconds getProcessCpuTime()

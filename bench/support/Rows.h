@@ -58,6 +58,15 @@ void timeFastestRound(benchmark::State& state, int callsPerRound, const std::fun
 void timeInTurns(benchmark::State& state, int callsPerTurn, const std::function<void()>& work,
                  const std::function<void()>& baseline);
 
+/// One side of `timeInTurns` whose calls each need setting up first, untimed, and whose number of calls a turn is its
+/// own, so that both sides of a turn can do the same amount of work.
+struct Side {
+    int callsPerTurn;
+    std::function<void()> prepare;
+    std::function<void()> call;
+};
+void timeInTurns(benchmark::State& state, const Side& work, const Side& baseline);
+
 /// The CPU time of all the process's threads so far, for timing single frames.
 [[nodiscard]] std::chrono::nanoseconds getProcessCpuTime();
 

@@ -21,9 +21,8 @@ constexpr int kSmallSide = 32;
 constexpr int kLargeSide = 256;
 constexpr std::chrono::milliseconds kFrameTime{16};
 constexpr int kFramesPerRound = 400;
-constexpr int kSmallMapsPerRound = 8;
-/// Fewer than usual, because making and freeing a large map takes most of a second.
-constexpr int kLargeMapRounds = 5;
+/// Small maps a turn, as many tiles as one large map.
+constexpr int kSmallMapsPerTurn = kLargeSide * kLargeSide / (kSmallSide * kSmallSide);
 
 /// In ranks of ten, all in view.
 constexpr int kUnitCount = 60;
@@ -73,20 +72,18 @@ void shrinkToOneTile(TacticalScene& map)
     map.resizeScene(1, 1);
 }
 
-void resizeScene(benchmark::State& state)
+/// Large and small maps are made in turns, each from a map of one tile, which is not timed; a turn of either side makes
+/// as many tiles, so the ratio is one per tile.
+void resizeInTurns(benchmark::State& state)
 {
     TacticalScene& map = getStage().map;
-    const int side = getSide(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        shrinkToOneTile(map);
-        state.ResumeTiming();
-        map.resizeScene(side, side);
-    }
-    state.SetItemsProcessed(state.iterations() * side * side);
+    const auto makeMaps = [&map](int count, int side) {
+        return bench::Side{count, [&map] { shrinkToOneTile(map); }, [&map, side] { map.resizeScene(side, side); }};
+    };
+    bench::timeInTurns(state, makeMaps(1, bench::isSmokeTest() ? kSmallSide : kLargeSide),
+                       makeMaps(kSmallMapsPerTurn, kSmallSide));
 }
-BENCHMARK(resizeScene)->Arg(kSmallSide)->Iterations(kSmallMapsPerRound);
-BENCHMARK(resizeScene)->Arg(kLargeSide)->Iterations(1)->Repetitions(kLargeMapRounds);
+BENCHMARK(resizeInTurns)->Iterations(1);
 
 /// The same hills and units under the camera, whatever the size.
 void buildBattle(TacticalScene& map, int side)
@@ -148,6 +145,6 @@ BENCHMARK(drawView)->Arg(kSmallSide)->Arg(kLargeSide)->Iterations(1)->UseManualT
 const bench::Ratio kView("one full-HD view, 256 x 256 map against 32 x 32", "drawView/256", "drawView/32", 1.1);
 const bench::Count kDrawCalls("draw calls for that view's terrain and 60 units", "drawView/256", "drawCalls", 3);
 const bench::Count kAllocations("allocations in steady frames of that scene", "drawView/256", "allocations", 0);
-const bench::Ratio kResize("resizeScene per tile, 256 x 256 against 32 x 32", "resizeScene/256", "resizeScene/32", 1.3);
+const bench::InTurns kResize("resizeScene per tile, 256 x 256 against 32 x 32", "resizeInTurns", 1.3);
 
 } // namespace
