@@ -99,6 +99,20 @@ public:
         }
         addQuadAnyway(quad, texture);
     }
+    /// As `addQuad` for a whole quad of one colour, as most sprites of a layer are, when nothing need be done first:
+    /// the texture is on the graphics card and bound by the pending batch, which has room, and the shaders read
+    /// nothing else of a quad. False, with nothing added, when it is not that simple.
+    [[gnu::always_inline]] bool addPlainQuad(const Quad::Corners& corners, const TextureRect& rect, color tint,
+                                             TextureResource* texture)
+    {
+        VertexStreams& streams = *m_renderer.m_streams;
+        if (!texture || texture->getGlName() == 0 || m_renderer.m_pendingContext != this || !streams.isPlain() ||
+            !streams.hasRoomFor(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size()) ||
+            !findTexture(*texture)) [[unlikely]]
+            return false;
+        streams.writePlainQuad(corners, rect, tint);
+        return true;
+    }
     /// Untextured triangles of one colour; `indices` count from the first corner. One shape must fit the streams.
     void addShape(std::span<const vec2f> corners, std::span<const std::uint16_t> indices, color fill, Pivot pivot = {});
     /// Draws what is pending and empties the texture table. Only a render queue draws the second pass.
@@ -176,7 +190,10 @@ private:
     /// Its unit in the table, if it has one.
     [[nodiscard]] std::optional<std::uint8_t> findTexture(const TextureResource& texture) const
     {
-        for (std::uint8_t unit = 0; unit < m_textureCount; ++unit) {
+        // Asked twice for every queued sprite, and most batches bind one sheet.
+        if (m_textureCount != 0 && m_textures[0] == &texture) [[likely]]
+            return 0;
+        for (std::uint8_t unit = 1; unit < m_textureCount; ++unit) {
             if (m_textures[unit] == &texture)
                 return unit;
         }

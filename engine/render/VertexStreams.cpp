@@ -29,6 +29,7 @@ std::unique_ptr<VertexStreams> VertexStreams::allocate()
     constexpr std::size_t kKibibyte = 1024;
     constexpr std::size_t kWholeMebibytes = sizeof(VertexStreams) / kKibibyte / kKibibyte;
     tools::logInfo("Renderer", "Allocated Renderbuffer in excess of ", kWholeMebibytes * kKibibyte, "kb.");
+    // Value-initialised, so that every stream starts at 0: the z of the positions stays there.
     return std::unique_ptr<VertexStreams>(new VertexStreams());
 }
 
@@ -52,7 +53,7 @@ void VertexStreams::writeOutlined(const Quad& quad, const Outline& outline, std:
         const float across = (at.x - rect.left) / (rect.right - rect.left);
         const float down = (at.y - rect.top) / (rect.bottom - rect.top);
         const vec2f position = topLeft + (topRight - topLeft) * across + (bottomLeft - topLeft) * down;
-        m_positions[first + i] = Float3{position.x, position.y, 0};
+        setPosition(first + i, position);
         m_textureCoords[first + i] = at;
         m_colors[first + i] =
             quad.topColor == quad.bottomColor ? quad.topColor : mix(quad.topColor, quad.bottomColor, down);
@@ -76,7 +77,8 @@ void VertexStreams::writeShape(std::span<const vec2f> corners, std::span<const s
     const std::size_t count = corners.size();
     const Quad plain;
 
-    std::ranges::transform(corners, &m_positions[first], [](vec2f at) { return Float3{at.x, at.y, 0}; });
+    for (std::size_t i = 0; i < count; ++i)
+        setPosition(first + i, corners[i]);
     std::fill_n(&m_colors[first], count, fill);
     std::fill_n(&m_rotations[first], count, Float3{pivot.point.x, pivot.point.y, pivot.degrees});
     std::fill_n(&m_textureCoords[first], count, vec2f{0, 0});

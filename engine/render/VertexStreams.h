@@ -45,17 +45,28 @@ public:
         const std::size_t first = m_vertexCount;
         const TextureRect& rect = quad.textureRect;
 
-        for (std::size_t i = 0; i < kQuadVertices; ++i)
-            m_positions[first + i] = Float3{quad.corners[i].x, quad.corners[i].y, 0};
-        m_textureCoords[first] = {rect.left, rect.top};
-        m_textureCoords[first + 1] = {rect.left, rect.bottom};
-        m_textureCoords[first + 2] = {rect.right, rect.bottom};
-        m_textureCoords[first + 3] = {rect.right, rect.top};
+        writeQuadCorners(first, quad.corners, rect);
         m_colors[first] = m_colors[first + 3] = quad.topColor;
         m_colors[first + 1] = m_colors[first + 2] = quad.bottomColor;
-        // Rarely read all together, so one test spares the sprites' usual shaders the other five.
-        if ((m_readInputs & kQuadExtras) != 0) [[unlikely]]
+        if (!isPlain()) [[unlikely]]
             writeQuadExtras(quad, textureUnit, first);
+        writeQuadIndices(first);
+        m_vertexCount += kQuadVertices;
+    }
+    /// Whether the shaders of the geometry to come read only what a quad of one colour holds: positions, texture
+    /// coordinates and colours. Rarely are the other five read, so one test spares the sprites' usual shaders them.
+    [[nodiscard]] bool isPlain() const { return (m_readInputs & kQuadExtras) == 0; }
+    /// The usual sprite's quad, with one colour and for shaders that read nothing more (`isPlain`); it takes what a
+    /// Quad would hold in registers, so that nothing is stored only to be read back.
+    [[gnu::always_inline]] void writePlainQuad(const Quad::Corners& corners, const TextureRect& rect, color tint)
+    {
+        assert(isPlain() && hasRoomFor(kQuadVertices, kQuadIndices.size()));
+        const std::size_t first = m_vertexCount;
+        writeQuadCorners(first, corners, rect);
+        // As two stores of two colours each, from a register.
+        const std::uint64_t twice = std::uint64_t{std::bit_cast<std::uint32_t>(tint)} * 0x100000001;
+        std::memcpy(static_cast<void*>(&m_colors[first]), &twice, sizeof(twice));
+        std::memcpy(static_cast<void*>(&m_colors[first + 2]), &twice, sizeof(twice));
         writeQuadIndices(first);
         m_vertexCount += kQuadVertices;
     }
@@ -106,6 +117,23 @@ private:
         fillRead(Attribute::Texture0, m_textureUnits, first, kQuadVertices, textureUnit);
     }
 
+    /// Leaves z as it is: every position lies in the plane z = 0, where the streams start (see `allocate`).
+    void setPosition(std::size_t vertex, vec2f position)
+    {
+        m_positions[vertex].x = position.x;
+        m_positions[vertex].y = position.y;
+    }
+
+    void writeQuadCorners(std::size_t first, const Quad::Corners& corners, const TextureRect& rect)
+    {
+        for (std::size_t i = 0; i < kQuadVertices; ++i)
+            setPosition(first + i, corners[i]);
+        m_textureCoords[first] = {rect.left, rect.top};
+        m_textureCoords[first + 1] = {rect.left, rect.bottom};
+        m_textureCoords[first + 2] = {rect.right, rect.bottom};
+        m_textureCoords[first + 3] = {rect.right, rect.top};
+    }
+
     /// The six indices of a quad as one store of eight bytes and one of four: each 16-bit lane adds `first`.
     void writeQuadIndices(std::size_t first)
     {
@@ -137,6 +165,7 @@ private:
     std::uint32_t m_readInputs = ~std::uint32_t{0};
 
     std::array<std::uint16_t, kMaxIndices> m_indices;
+    /// Only x and y are ever written.
     Stream<Float3> m_positions;
     Stream<Float3> m_rotations;
     Stream<color> m_colors;

@@ -153,8 +153,9 @@ private:
     [[nodiscard]] bool prepareDrawing(vec2f position);
     void writeVertices(render::Context& context);
     void writeSimpleVertices(render::Context& context) const;
-    /// `stretch` scales each axis, and mirrors it when negative.
-    [[nodiscard, gnu::always_inline]] render::Quad makeQuad(vec2f base, vec2f stretch) const;
+    /// Of the frame's quad `box`; `stretch` scales each axis, and mirrors it when negative.
+    [[nodiscard, gnu::always_inline]] render::Quad::Corners makeCorners(vec2f base, vec2f stretch,
+                                                                        const Rect& box) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;
     [[nodiscard]] std::int8_t getLevel() const;
     /// The colour of the running fade, which ends here when its time is up.

@@ -25,10 +25,8 @@ Sprite::Sprite(entity::IEntity* owner) : m_owner(owner)
     m_node.setWriter<&Sprite::writeVertices>(*this);
 }
 
-inline render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
+inline render::Quad::Corners Sprite::makeCorners(vec2f base, vec2f stretch, const Rect& box) const
 {
-    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
-
     // The sprite's own axes in the world.
     vec2f right(stretch.x, 0);
     vec2f up(0, stretch.y);
@@ -38,16 +36,13 @@ inline render::Quad Sprite::makeQuad(vec2f base, vec2f stretch) const
         up = vec2f(-direction.y, direction.x) * stretch.y;
     }
 
-    // Each edge once, and corner by corner rather than in a loop over the stored quad, so that they stay in
-    // registers. Every corner still adds up as base + right × x + up × y.
+    // Each edge once, and corner by corner rather than in a loop, so that they stay in registers. Every corner still
+    // adds up as base + right × x + up × y.
     const vec2f leftEdge = base + right * box.minX;
     const vec2f rightEdge = base + right * box.maxX;
     const vec2f bottom = up * box.minY;
     const vec2f top = up * box.maxY;
-    render::Quad quad{{leftEdge + top, leftEdge + bottom, rightEdge + bottom, rightEdge + top}, textureRect};
-    quad.outlines = m_brush->findOutlines(m_frame);
-    quad.saturation = m_saturation * m_saturationFactor;
-    return quad;
+    return {leftEdge + top, leftEdge + bottom, rightEdge + bottom, rightEdge + top};
 }
 
 // Inline, as they are only asked here.
@@ -76,24 +71,43 @@ void Sprite::writeVertices(render::Context& context)
     vec2f base = m_position;
     if (!hasFlag(SpriteFlag::IgnoreOffsets))
         base += vec2f(isMirroredAcross ? -m_offset.x : m_offset.x, m_offset.y + m_verticalOffset);
+    const vec2f stretch(isMirroredAcross ? -m_scale : m_scale, isMirroredUpward ? -m_scale : m_scale);
 
-    render::Quad quad =
-        makeQuad(base, vec2f(isMirroredAcross ? -m_scale : m_scale, isMirroredUpward ? -m_scale : m_scale));
+    // Packed, as the compiler would otherwise carry the channels apart and put them together again for the stores.
+    std::uint32_t tint = m_color.toPacked();
+    if (hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade))
+        tint = advanceFade().toPacked();
+    if (m_levelFade != 0 && camera) {
+        const std::int8_t level = getLevel();
+        if (camera->getLevel() > level)
+            tint = darken(color::fromPacked(tint), 1 - (static_cast<float>(camera->getLevel()) - level) * m_levelFade)
+                       .toPacked();
+    }
+
+    // The corners come after every call, so that the usual way keeps them in registers until they are written. Only
+    // the long way gathers the level, the highlight and the saturation, for the shaders that read them.
+    render::TextureResource* texture = m_brush->getTexture();
+    const render::Outlines* outlines = m_brush->findOutlines(m_frame);
+    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
+    const render::Quad::Corners corners = makeCorners(base, stretch, box);
+    if (!outlines && context.addPlainQuad(corners, textureRect, color::fromPacked(tint), texture)) [[likely]]
+        return;
+    render::Quad quad{corners, textureRect};
+    quad.topColor = quad.bottomColor = color::fromPacked(tint);
     quad.highlight = m_highlight;
     quad.highlightFactor = m_highlightFactor;
+    quad.saturation = m_saturation * m_saturationFactor;
     quad.level = getLevel();
-
-    color tint = hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade) ? advanceFade() : m_color;
-    if (m_levelFade != 0 && camera && camera->getLevel() > quad.level)
-        tint = darken(tint, 1 - (static_cast<float>(camera->getLevel()) - quad.level) * m_levelFade);
-    quad.topColor = quad.bottomColor = tint;
-    context.addQuad(quad, m_brush->getTexture());
+    quad.outlines = outlines;
+    context.addQuad(quad, texture);
 }
 
 void Sprite::writeSimpleVertices(render::Context& context) const
 {
-    render::Quad quad = makeQuad(m_position, vec2f(m_scale));
-    quad.topColor = quad.bottomColor = m_color;
+    const auto& [textureRect, box] = m_brush->getParts()[m_frame];
+    render::Quad quad{makeCorners(m_position, vec2f(m_scale), box), textureRect, m_color, m_color};
+    quad.outlines = m_brush->findOutlines(m_frame);
+    quad.saturation = m_saturation * m_saturationFactor;
     context.addQuad(quad, m_brush->getTexture());
 }
 
