@@ -53,8 +53,8 @@ public:
         writeQuadIndices(first);
         m_vertexCount += kQuadVertices;
     }
-    /// Whether the shaders of the geometry to come read only what a quad of one colour holds: positions, texture
-    /// coordinates and colours. Rarely are the other five read, so one test spares the sprites' usual shaders them.
+    /// Whether the shaders of the geometry to come read none of the five streams that a quad fills besides positions,
+    /// texture coordinates and colours. They rarely do, so one test spares the sprites' usual shaders all five.
     [[nodiscard]] bool isPlain() const { return (m_readInputs & kQuadExtras) == 0; }
     /// The usual sprite's quad, with one colour and for shaders that read nothing more (`isPlain`); it takes what a
     /// Quad would hold in registers, so that nothing is stored only to be read back.
@@ -165,7 +165,6 @@ private:
     std::uint32_t m_readInputs = ~std::uint32_t{0};
 
     std::array<std::uint16_t, kMaxIndices> m_indices;
-    /// Only x and y are ever written.
     Stream<Float3> m_positions;
     Stream<Float3> m_rotations;
     Stream<color> m_colors;

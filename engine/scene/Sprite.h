@@ -153,7 +153,7 @@ private:
     [[nodiscard]] bool prepareDrawing(vec2f position);
     void writeVertices(render::Context& context);
     void writeSimpleVertices(render::Context& context) const;
-    /// Of the frame's quad `box`; `stretch` scales each axis, and mirrors it when negative.
+    /// The corners of the frame's geometry `box`; `stretch` scales each axis, and mirrors it when negative.
     [[nodiscard, gnu::always_inline]] render::Quad::Corners makeCorners(vec2f base, vec2f stretch,
                                                                         const Rect& box) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;

@@ -84,8 +84,8 @@ void Sprite::writeVertices(render::Context& context)
                        .toPacked();
     }
 
-    // The corners come after every call, so that the usual way keeps them in registers until they are written. Only
-    // the long way gathers the level, the highlight and the saturation, for the shaders that read them.
+    // The corners come after every call, so that the usual way keeps them in registers until they are written. The
+    // highlight, the saturation and the level go only to the shaders that read them, which take the long way.
     render::TextureResource* texture = m_brush->getTexture();
     const render::Outlines* outlines = m_brush->findOutlines(m_frame);
     const auto& [textureRect, box] = m_brush->getParts()[m_frame];
