@@ -88,29 +88,22 @@ public:
     /// the quad that can show anything is drawn.
     [[gnu::always_inline]] void addQuad(const Quad& quad, TextureResource* texture)
     {
-        // A whole quad of a texture that the pending batch already binds, as most sprites of a layer are.
-        if (texture && !quad.outlines && texture->getGlName() != 0 && m_renderer.m_pendingContext == this &&
-            m_renderer.m_streams->hasRoomFor(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size()))
-            [[likely]] {
-            if (const std::optional<std::uint8_t> unit = findTexture(*texture)) [[likely]] {
+        if (!quad.outlines) [[likely]] {
+            if (const std::optional<std::uint8_t> unit = findPendingUnit(texture)) [[likely]] {
                 m_renderer.m_streams->writeQuad(quad, *unit);
                 return;
             }
         }
         addQuadAnyway(quad, texture);
     }
-    /// As `addQuad` for a whole quad of one colour, as most sprites of a layer are, when nothing need be done first:
-    /// the texture is on the graphics card and bound by the pending batch, which has room, and the shaders read
-    /// nothing else of a quad. False, with nothing added, when it is not that simple.
+    /// As `addQuad` for a whole quad of one colour, when the shaders read nothing else of a quad and nothing need be
+    /// done first (`findPendingUnit`). False, with nothing added, when it is not that simple.
     [[gnu::always_inline]] bool addPlainQuad(const Quad::Corners& corners, const TextureRect& rect, color tint,
                                              TextureResource* texture)
     {
-        VertexStreams& streams = *m_renderer.m_streams;
-        if (!texture || texture->getGlName() == 0 || m_renderer.m_pendingContext != this || !streams.isPlain() ||
-            !streams.hasRoomFor(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size()) ||
-            !findTexture(*texture)) [[unlikely]]
+        if (!m_renderer.m_streams->isPlain() || !findPendingUnit(texture)) [[unlikely]]
             return false;
-        streams.writePlainQuad(corners, rect, tint);
+        m_renderer.m_streams->writePlainQuad(corners, rect, tint);
         return true;
     }
     /// Untextured triangles of one colour; `indices` count from the first corner. One shape must fit the streams.
@@ -198,6 +191,15 @@ private:
                 return unit;
         }
         return std::nullopt;
+    }
+    /// The texture's unit when a whole quad of it can go straight into the pending batch, as most sprites of a layer
+    /// can: the texture is on the graphics card and bound by that batch, which is this context's and has room.
+    [[nodiscard, gnu::always_inline]] std::optional<std::uint8_t> findPendingUnit(const TextureResource* texture) const
+    {
+        if (!texture || texture->getGlName() == 0 || m_renderer.m_pendingContext != this ||
+            !m_renderer.m_streams->hasRoomFor(VertexStreams::kQuadVertices, VertexStreams::kQuadIndices.size()))
+            return std::nullopt;
+        return findTexture(*texture);
     }
     /// Whether the pending batch binds all of them already.
     [[nodiscard]] bool holdsTextures(const TextureList& textures) const

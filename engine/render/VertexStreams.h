@@ -64,7 +64,8 @@ public:
         const std::size_t first = m_vertexCount;
         writeQuadCorners(first, corners, rect);
         // As two stores of two colours each, from a register.
-        const std::uint64_t twice = std::uint64_t{std::bit_cast<std::uint32_t>(tint)} * 0x100000001;
+        constexpr std::uint64_t kIntoBothHalves = 0x1'0000'0001;
+        const std::uint64_t twice = std::uint64_t{std::bit_cast<std::uint32_t>(tint)} * kIntoBothHalves;
         std::memcpy(static_cast<void*>(&m_colors[first]), &twice, sizeof(twice));
         std::memcpy(static_cast<void*>(&m_colors[first + 2]), &twice, sizeof(twice));
         writeQuadIndices(first);
