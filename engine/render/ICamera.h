@@ -16,7 +16,8 @@ public:
     [[nodiscard]] virtual float getZoom() const = 0;
     /// The highest visible height level.
     [[nodiscard]] virtual std::int32_t getLevel() const = 0;
-    [[nodiscard]] virtual bool isFlipped() const = 0;
+    /// Asked by every sprite that is drawn, so it is a value rather than a call.
+    [[nodiscard]] bool isFlipped() const { return m_isFlipped; }
     [[nodiscard]] virtual vec2f getFlipExtent() const = 0;
 
     /// Where a world point is shown: a flipped camera turns the world by half a turn.
@@ -24,6 +25,9 @@ public:
 
 protected:
     ~ICamera() = default;
+
+    /// Kept by the camera that implements this.
+    bool m_isFlipped = false;
 };
 
 } // namespace kro::render

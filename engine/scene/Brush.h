@@ -81,12 +81,15 @@ public:
     /// is not known. Found once for every picture the texture receives.
     [[nodiscard]] const render::Outlines* findOutlines(std::size_t frame) const
     {
-        // Every sprite of the brush asks in every frame; they are found anew only when the texture's pixels change,
-        // and with them its coverage and the revision, so a revision that they were found for has a coverage.
-        if (m_outlineRevision != 0 && frame < m_outlines.size() &&
-            m_outlineRevision == m_texture->getCoverageRevision()) [[likely]]
+        if (areOutlinesKnown(frame)) [[likely]]
             return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
         return findOutlinesAnew(frame);
+    }
+    /// Whether `findOutlines` would give null without having to find them: what the usual sprite asks, as it must
+    /// not stop for that.
+    [[nodiscard]] bool isKnownWhole(std::size_t frame) const
+    {
+        return areOutlinesKnown(frame) && m_outlines[frame].isWhole;
     }
 
     /// Holds every frame and the anchor.
@@ -113,6 +116,13 @@ public:
     void onLastRelease() override;
 
 private:
+    [[nodiscard]] bool areOutlinesKnown(std::size_t frame) const
+    {
+        // Every sprite of the brush asks in every frame; they are found anew only when the texture's pixels change,
+        // and with them its coverage and the revision, so a revision that they were found for has a coverage.
+        return m_outlineRevision != 0 && frame < m_outlines.size() &&
+               m_outlineRevision == m_texture->getCoverageRevision();
+    }
     [[nodiscard]] const render::Outlines* findOutlinesAnew(std::size_t frame) const;
 
     BrushRecord m_record;

@@ -76,7 +76,6 @@ public:
     void clampToBounds();
 
     /// A flipped camera shows the ground point p at `getFlipExtent() - p`.
-    [[nodiscard]] bool isFlipped() const override { return m_isFlipped; }
     [[nodiscard]] vec2f getFlipExtent() const override { return m_flipExtent; }
     /// Mirrors the position with every call, whether or not the mode changes.
     void setFlipped(bool isFlipped);
@@ -134,7 +133,6 @@ private:
     Rect m_bounds;
     bool m_areBoundsEnabled = false;
     vec2f m_flipExtent{};
-    bool m_isFlipped = false;
 };
 
 using CameraPtr = tools::TIntrusiveSmartPointer<Camera>;

@@ -152,9 +152,19 @@ private:
     /// Animates and places the sprite. False when there is nothing to draw.
     [[nodiscard]] bool prepareDrawing(vec2f position);
     void writeVertices(render::Context& context);
+    /// What writeVertices does for all but the usual sprite.
+    [[gnu::noinline]] void writeVerticesAnyway(render::Context& context, const render::ICamera* camera);
     void writeSimpleVertices(render::Context& context) const;
-    /// The corners of the frame's geometry `box`; `stretch` scales each axis, and mirrors it when negative.
-    [[nodiscard, gnu::always_inline]] render::Quad::Corners makeCorners(vec2f base, vec2f stretch,
+
+    /// Where a frame's geometry goes: the point that it is laid out from, and the scale of each axis, negative where
+    /// the picture is mirrored.
+    struct Placement {
+        vec2f base;
+        vec2f stretch;
+    };
+    [[nodiscard, gnu::always_inline]] Placement place(const render::ICamera* camera) const;
+    /// The corners of the frame's geometry `box`.
+    [[nodiscard, gnu::always_inline]] render::Quad::Corners makeCorners(const Placement& placement,
                                                                         const Rect& box) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;
     [[nodiscard]] std::int8_t getLevel() const;

@@ -9,8 +9,7 @@
 namespace kro::scene {
 namespace {
 
-// Apart, so that the usual way keeps the tint as one number rather than four channels.
-[[gnu::noinline]] color darken(color tint, float brightness)
+color darken(color tint, float brightness)
 {
     return {tools::toByte(tint.r * brightness), tools::toByte(tint.g * brightness), tools::toByte(tint.b * brightness),
             tint.a};
@@ -25,9 +24,27 @@ Sprite::Sprite(entity::IEntity* owner) : m_owner(owner)
     m_node.setWriter<&Sprite::writeVertices>(*this);
 }
 
-inline render::Quad::Corners Sprite::makeCorners(vec2f base, vec2f stretch, const Rect& box) const
+// Inline, as they are only asked here.
+inline bool Sprite::isMirrored(const render::ICamera* camera) const
+{
+    const bool followsCamera = !m_flags.hasAny({SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored});
+    return hasFlag(SpriteFlag::MirrorHorizontally) != (followsCamera && camera && camera->isFlipped());
+}
+
+inline Sprite::Placement Sprite::place(const render::ICamera* camera) const
+{
+    const bool isMirroredAcross = isMirrored(camera);
+    const bool isMirroredUpward = hasFlag(SpriteFlag::MirrorVertically);
+    vec2f base = m_position;
+    if (!hasFlag(SpriteFlag::IgnoreOffsets))
+        base += vec2f(isMirroredAcross ? -m_offset.x : m_offset.x, m_offset.y + m_verticalOffset);
+    return {base, {isMirroredAcross ? -m_scale : m_scale, isMirroredUpward ? -m_scale : m_scale}};
+}
+
+inline render::Quad::Corners Sprite::makeCorners(const Placement& placement, const Rect& box) const
 {
     // The sprite's own axes in the world.
+    const auto [base, stretch] = placement;
     vec2f right(stretch.x, 0);
     vec2f up(0, stretch.y);
     if (m_rotation != 0) {
@@ -45,13 +62,6 @@ inline render::Quad::Corners Sprite::makeCorners(vec2f base, vec2f stretch, cons
     return {leftEdge + top, leftEdge + bottom, rightEdge + bottom, rightEdge + top};
 }
 
-// Inline, as they are only asked here.
-inline bool Sprite::isMirrored(const render::ICamera* camera) const
-{
-    const bool followsCamera = !m_flags.hasAny({SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored});
-    return hasFlag(SpriteFlag::MirrorHorizontally) != (followsCamera && camera && camera->isFlipped());
-}
-
 inline std::int8_t Sprite::getLevel() const
 {
     if (!m_owner || hasFlag(SpriteFlag::IgnoreLevel))
@@ -65,35 +75,39 @@ void Sprite::writeVertices(render::Context& context)
     if (!isDrawable())
         return;
 
+    // The usual sprite: no fade and no darkening by level apply, and its frame is known to show whole. This way makes
+    // no call, so that what it computes stays in registers that need not be saved first.
     const render::ICamera* camera = context.getCamera();
-    const bool isMirroredAcross = isMirrored(camera);
-    const bool isMirroredUpward = hasFlag(SpriteFlag::MirrorVertically);
-    vec2f base = m_position;
-    if (!hasFlag(SpriteFlag::IgnoreOffsets))
-        base += vec2f(isMirroredAcross ? -m_offset.x : m_offset.x, m_offset.y + m_verticalOffset);
-    const vec2f stretch(isMirroredAcross ? -m_scale : m_scale, isMirroredUpward ? -m_scale : m_scale);
+    const bool isFadeApplied = hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade);
+    if (!isFadeApplied && (m_levelFade == 0 || !camera) && m_brush->isKnownWhole(m_frame)) [[likely]] {
+        const auto& [textureRect, box] = m_brush->getParts()[m_frame];
+        if (context.addPlainQuad(makeCorners(place(camera), box), textureRect, m_color, m_brush->getTexture()))
+            [[likely]]
+            return;
+    }
+    writeVerticesAnyway(context, camera);
+}
 
-    // Packed, as the compiler would otherwise carry the channels apart and put them together again for the stores.
-    std::uint32_t tint = m_color.toPacked();
+void Sprite::writeVerticesAnyway(render::Context& context, const render::ICamera* camera)
+{
+    color tint = m_color;
     if (hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade))
-        tint = advanceFade().toPacked();
+        tint = advanceFade();
     if (m_levelFade != 0 && camera) {
         const std::int8_t level = getLevel();
         if (camera->getLevel() > level)
-            tint = darken(color::fromPacked(tint), 1 - (static_cast<float>(camera->getLevel()) - level) * m_levelFade)
-                       .toPacked();
+            tint = darken(tint, 1 - (static_cast<float>(camera->getLevel()) - level) * m_levelFade);
     }
 
-    // The corners come after every call, so that the usual way keeps them in registers until they are written. The
-    // highlight, the saturation and the level go only to the shaders that read them, which take the long way.
+    // The highlight, the saturation and the level go only to the shaders that read them, which take the long way.
     render::TextureResource* texture = m_brush->getTexture();
     const render::Outlines* outlines = m_brush->findOutlines(m_frame);
     const auto& [textureRect, box] = m_brush->getParts()[m_frame];
-    const render::Quad::Corners corners = makeCorners(base, stretch, box);
-    if (!outlines && context.addPlainQuad(corners, textureRect, color::fromPacked(tint), texture)) [[likely]]
+    const render::Quad::Corners corners = makeCorners(place(camera), box);
+    if (!outlines && context.addPlainQuad(corners, textureRect, tint, texture))
         return;
     render::Quad quad{corners, textureRect};
-    quad.topColor = quad.bottomColor = color::fromPacked(tint);
+    quad.topColor = quad.bottomColor = tint;
     quad.highlight = m_highlight;
     quad.highlightFactor = m_highlightFactor;
     quad.saturation = m_saturation * m_saturationFactor;
@@ -105,7 +119,7 @@ void Sprite::writeVertices(render::Context& context)
 void Sprite::writeSimpleVertices(render::Context& context) const
 {
     const auto& [textureRect, box] = m_brush->getParts()[m_frame];
-    render::Quad quad{makeCorners(m_position, vec2f(m_scale), box), textureRect, m_color, m_color};
+    render::Quad quad{makeCorners({m_position, vec2f(m_scale)}, box), textureRect, m_color, m_color};
     quad.outlines = m_brush->findOutlines(m_frame);
     quad.saturation = m_saturation * m_saturationFactor;
     context.addQuad(quad, m_brush->getTexture());

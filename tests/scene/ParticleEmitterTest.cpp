@@ -101,7 +101,7 @@ TEST_F(ParticleEmitterTest, ParticleMovesAndIsMirroredByAFlippedCamera)
     emitOne();
     EXPECT_EQ(pixelAt(showFrame(500), 45, 37), kWhite);
 
-    m_camera.flipped = true;
+    m_camera.setFlipped(true);
     m_camera.flipExtent = {100, 50};
     EXPECT_EQ(pixelAt(showFrame(0), 90 - 35, 30 + 17), kWhite);
 }

@@ -77,7 +77,7 @@ TEST_F(SpriteTest, PlacesScalesTurnsAndMirrorsItsPicture)
 
     m_sprite.setHorizontalFlipping(true);
     EXPECT_THAT(showAround(-20, 40), ElementsAre(kGreen, kRed, kYellow, kBlue));
-    m_camera.flipped = true;
+    m_camera.setFlipped(true);
     EXPECT_THAT(showAround(20, 40), ElementsAre(kRed, kGreen, kBlue, kYellow)) << "two mirrors cancel";
     for (const SpriteFlag flag : {SpriteFlag::IgnoreCameraFlip, SpriteFlag::KeepUnmirrored}) {
         m_sprite.setFlags(flag);

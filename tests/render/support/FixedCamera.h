@@ -9,13 +9,12 @@ struct FixedCamera final : kro::render::ICamera {
     [[nodiscard]] kro::vec2f getPosition() const override { return position; }
     [[nodiscard]] float getZoom() const override { return zoom; }
     [[nodiscard]] std::int32_t getLevel() const override { return level; }
-    [[nodiscard]] bool isFlipped() const override { return flipped; }
     [[nodiscard]] kro::vec2f getFlipExtent() const override { return flipExtent; }
+    void setFlipped(bool isFlipped) { m_isFlipped = isFlipped; }
 
     kro::vec2f position{0, 0};
     float zoom = 1;
     std::int32_t level = 0;
-    bool flipped = false;
     kro::vec2f flipExtent{0, 0};
 };
 
