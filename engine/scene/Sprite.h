@@ -152,7 +152,8 @@ private:
     /// Animates and places the sprite. False when there is nothing to draw.
     [[nodiscard]] bool prepareDrawing(vec2f position);
     void writeVertices(render::Context& context);
-    /// What writeVertices does for all but the usual sprite.
+    /// All that writeVertices does: for a sprite that fades or darkens by level, a frame whose outlines are not known
+    /// or show in part, and a batch that cannot take the plain quad as it is.
     [[gnu::noinline]] void writeVerticesAnyway(render::Context& context, const render::ICamera* camera);
     void writeSimpleVertices(render::Context& context) const;
 

@@ -75,8 +75,9 @@ void Sprite::writeVertices(render::Context& context)
     if (!isDrawable())
         return;
 
-    // The usual sprite: no fade and no darkening by level apply, and its frame is known to show whole. This way makes
-    // no call, so that what it computes stays in registers that need not be saved first.
+    // A sprite that neither a fade nor a level fade applies to, with a frame that is known to show whole. This way
+    // calls nothing but the library's sine and cosine for a turn beyond a million degrees, so that most of what it
+    // computes stays in registers that need not be saved first.
     const render::ICamera* camera = context.getCamera();
     const bool isFadeApplied = hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade);
     if (!isFadeApplied && (m_levelFade == 0 || !camera) && m_brush->isKnownWhole(m_frame)) [[likely]] {
