@@ -85,8 +85,8 @@ public:
             return m_outlines[frame].isWhole ? nullptr : &m_outlines[frame];
         return findOutlinesAnew(frame);
     }
-    /// Whether `findOutlines` would give null without having to find them: what the usual sprite asks, as it must
-    /// not stop for that.
+    /// Whether `findOutlines` would give null without having to find them, for the sprite's way that must not stop
+    /// to find them.
     [[nodiscard]] bool isKnownWhole(std::size_t frame) const
     {
         return areOutlinesKnown(frame) && m_outlines[frame].isWhole;
