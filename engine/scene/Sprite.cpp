@@ -4,7 +4,6 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/io/IStream.h"
-#include "engine/render/VertexStreams.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/entity/IEntity.h"
 #include "engine/time/TimeManager.h"
