@@ -196,7 +196,7 @@ std::uint8_t Context::addTexture(TextureResource* texture)
     return addTexture(texture);
 }
 
-bool Context::mergeTextures(const TextureList& textures)
+bool Context::mergeTextures(std::span<TextureResource* const> textures)
 {
     makeRoom(0, 0);
     for (TextureResource* texture : textures) {

@@ -113,8 +113,8 @@ public:
 
     /// The unit that a texture has in the pending batch; null gives 0. A ninth texture flushes first.
     std::uint8_t addTexture(TextureResource* texture);
-    /// Adds textures without flushing. False when they do not all fit.
-    bool mergeTextures(const TextureList& textures);
+    /// Adds textures without flushing, up to the first null. False when they do not all fit.
+    bool mergeTextures(std::span<TextureResource* const> textures);
 
     /// Makes a pass current, touching only the state that has changed since the last draw. It needs a program.
     void apply(std::size_t pass);
@@ -202,7 +202,7 @@ private:
         return findTexture(*texture);
     }
     /// Whether the pending batch binds all of them already.
-    [[nodiscard]] bool holdsTextures(const TextureList& textures) const
+    [[nodiscard]] bool holdsTextures(std::span<TextureResource* const> textures) const
     {
         for (const TextureResource* texture : textures) {
             if (!texture)

@@ -30,7 +30,9 @@ struct RenderNode : tools::Trackable {
     Context* context = nullptr;
     void* user = nullptr;
     Writer writer = nullptr;
-    Context::TextureList textures{};
+    /// Null ends the list. No node of this system names more than its brush's sheet, so there is room for one: seven
+    /// more would make every sprite, which holds a node and is read twice a frame, a third larger.
+    std::array<TextureResource*, 1> textures{};
 };
 
 /// Depth and argument as one number that orders as the pair does.
@@ -96,8 +98,10 @@ private:
         constexpr std::size_t kLineBytes = 64;
         const char* first =
             static_cast<const char*>(start) - (reinterpret_cast<std::uintptr_t>(start) & (kLineBytes - 1));
-        // Unrolled, and without asking whether the start is aligned: testing costs more than a line too many.
-        for (std::size_t line = 0; line <= kBytes / kLineBytes; ++line)
+        // As many as the bytes may straddle, unrolled and without asking where they start: testing costs more than a
+        // line too many.
+        constexpr std::size_t kLines = (kBytes + 2 * kLineBytes - 2) / kLineBytes;
+        for (std::size_t line = 0; line < kLines; ++line)
             __builtin_prefetch(first + line * kLineBytes);
     }
 
@@ -111,9 +115,8 @@ private:
         // vertices. So the walk reads ahead in steps: the node, then what the node's writer reads. Neither a node nor
         // its user need start a cache line, so each is fetched by every line that it may reach into.
         constexpr std::size_t kLookAhead = 6;
-        // What the walk reads of a node: all up to its textures, and of them the first and the null after it, as
-        // most nodes have one. A line more would mostly hold textures that nobody reads.
-        constexpr std::size_t kNodeBytesRead = 64;
+        // The walk reads all of a node.
+        constexpr std::size_t kNodeBytesRead = sizeof(RenderNode);
         // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
         constexpr std::size_t kUserBytes = 128;
         const std::size_t size = m_entries.size();
