@@ -56,9 +56,6 @@ public:
         tools::TIntrusiveSmartPointer<RenderTarget> target;
     };
 
-    /// Null ends the list.
-    using TextureList = std::array<TextureResource*, kTextureUnits>;
-
     explicit Context(std::string name);
     ~Context();
 
@@ -229,7 +226,8 @@ private:
     tools::WeakRef<const ICamera> m_camera;
     const ICamera* m_cameraAddress = nullptr;
     std::uint64_t m_revocationsAtCamera = 0;
-    TextureList m_textures{};
+    /// The pending batch's units: the first `m_textureCount`.
+    std::array<TextureResource*, kTextureUnits> m_textures{};
     std::uint8_t m_textureCount = 0;
     // What OpenGL was last told. They mean something only while this is the current context.
     std::optional<Switches> m_appliedSwitches;

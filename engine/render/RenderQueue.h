@@ -30,8 +30,8 @@ struct RenderNode : tools::Trackable {
     Context* context = nullptr;
     void* user = nullptr;
     Writer writer = nullptr;
-    /// Null ends the list. No node of this system names more than its brush's sheet, so there is room for one: seven
-    /// more would make every sprite, which holds a node and is read twice a frame, a third larger.
+    /// Null for none. No node names more than its brush's sheet, and room for more would make every sprite, which
+    /// holds a node and is read twice a frame, a third larger.
     std::array<TextureResource*, 1> textures{};
 };
 
@@ -115,7 +115,7 @@ private:
         // vertices. So the walk reads ahead in steps: the node, then what the node's writer reads. Neither a node nor
         // its user need start a cache line, so each is fetched by every line that it may reach into.
         constexpr std::size_t kLookAhead = 6;
-        // The walk reads all of a node.
+        // The walk reads most of a node, which is small enough to fetch whole.
         constexpr std::size_t kNodeBytesRead = sizeof(RenderNode);
         // Of a sprite, the fields that its writer reads; what lies behind them is mostly its node.
         constexpr std::size_t kUserBytes = 128;
