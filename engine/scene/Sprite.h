@@ -168,6 +168,8 @@ private:
     [[nodiscard, gnu::always_inline]] render::Quad::Corners makeCorners(const Placement& placement,
                                                                         const Rect& box) const;
     [[nodiscard]] bool isMirrored(const render::ICamera* camera) const;
+    /// A running fade tints the quad unless the sprite ignores fades.
+    [[nodiscard]] bool isFadeApplied() const;
     [[nodiscard]] std::int8_t getLevel() const;
     /// The colour of the running fade, which ends here when its time is up.
     [[nodiscard]] color advanceFade();

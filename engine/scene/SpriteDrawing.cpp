@@ -62,6 +62,11 @@ inline render::Quad::Corners Sprite::makeCorners(const Placement& placement, con
     return {leftEdge + top, leftEdge + bottom, rightEdge + bottom, rightEdge + top};
 }
 
+inline bool Sprite::isFadeApplied() const
+{
+    return hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade);
+}
+
 inline std::int8_t Sprite::getLevel() const
 {
     if (!m_owner || hasFlag(SpriteFlag::IgnoreLevel))
@@ -79,8 +84,7 @@ void Sprite::writeVertices(render::Context& context)
     // calls nothing but the library's sine and cosine for a turn beyond a million degrees, so that most of what it
     // computes stays in registers that need not be saved first.
     const render::ICamera* camera = context.getCamera();
-    const bool isFadeApplied = hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade);
-    if (!isFadeApplied && (m_levelFade == 0 || !camera) && m_brush->isKnownWhole(m_frame)) [[likely]] {
+    if (!isFadeApplied() && (m_levelFade == 0 || !camera) && m_brush->isKnownWhole(m_frame)) [[likely]] {
         const auto& [textureRect, box] = m_brush->getParts()[m_frame];
         if (context.addPlainQuad(makeCorners(place(camera), box), textureRect, m_color, m_brush->getTexture()))
             [[likely]]
@@ -92,7 +96,7 @@ void Sprite::writeVertices(render::Context& context)
 void Sprite::writeVerticesAnyway(render::Context& context, const render::ICamera* camera)
 {
     color tint = m_color;
-    if (hasFlag(SpriteFlag::Fading) && !hasFlag(SpriteFlag::IgnoreFade))
+    if (isFadeApplied())
         tint = advanceFade();
     if (m_levelFade != 0 && camera) {
         const std::int8_t level = getLevel();
