@@ -20,12 +20,16 @@ namespace {
 
 bool s_isSmokeTest = false;
 
-/// How long `timeFastestRound` goes on in each of the interleaved repetitions.
+/// How long `timeFastestRound` goes on in each of the interleaved repetitions, and the fewest rounds that it times in
+/// each. Beside a busy neighbour a page's loop of 100 calls takes 10 to 60 ms, so 50 ms alone held one to four loops,
+/// and which side's fastest came from a lucky loop decided the row.
 constexpr std::chrono::milliseconds kWallRoundsTime{50};
-/// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together: long enough for a dozen turns
-/// of a path search, which is what it takes to ride out a neighbour, and for each side's timed calls to take longer
-/// than a round of its own.
-constexpr std::chrono::milliseconds kTurnsRoundTime{400};
+constexpr int kFewestWallRounds = 30;
+/// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together. Beside a busy neighbour a
+/// round's figure still wanders from one round to the next, and the rounds of one run hardly follow each other, so a
+/// longer round averages more of that out: at a third of this, the middle of nine rounds of the sprites moved by a
+/// tenth from run to run. It also gives each side's timed calls longer than a round of its own.
+constexpr std::chrono::milliseconds kTurnsRoundTime{1200};
 constexpr const char* kTurnsCounter = "ratio";
 
 /// Keeps the best time and the worst counters of every benchmark.
@@ -171,12 +175,14 @@ void timeFastestRound(benchmark::State& state, int callsPerRound, const std::fun
     for ([[maybe_unused]] const auto iteration : state) {
         Clock::duration fastest = Clock::duration::max();
         const Clock::time_point end = Clock::now() + kWallRoundsTime;
+        int rounds = 0;
         do {
             const Clock::time_point start = Clock::now();
             for (int call = 0; call < calls; ++call)
                 work();
             fastest = std::min(fastest, Clock::now() - start);
-        } while (!s_isSmokeTest && Clock::now() < end);
+            ++rounds;
+        } while (!s_isSmokeTest && (Clock::now() < end || rounds < kFewestWallRounds));
         state.SetIterationTime(std::chrono::duration<double>(fastest).count() / calls);
     }
 }
