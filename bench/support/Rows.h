@@ -11,7 +11,7 @@
 //     BENCHMARK(callsInTurns)->Iterations(1);
 //     const bench::InTurns kCall("bound function call", "callsInTurns", 1.5);
 //
-// The shared `main` runs the benchmarks in short, interleaved rounds, prints one line for each row and fails on a
+// The shared `main` runs the benchmarks in interleaved rounds, prints one line for each row and fails on a
 // miss. With --smoke it runs each just once and judges nothing.
 //
 // A benchmark is timed by the clock it is registered with, chosen so that a busy neighbour on the machine moves its
