@@ -20,10 +20,11 @@ namespace {
 
 bool s_isSmokeTest = false;
 
-/// How long `timeFastestRound` goes on in each of the interleaved repetitions, and the fewest rounds that it times in
-/// each. Beside a busy neighbour a page's loop of 100 calls takes 10 to 60 ms, so 50 ms alone held one to four loops,
-/// and which side's fastest came from a lucky loop decided the row.
+/// How long `timeFastestRound` goes on in each of the interleaved repetitions, at the least.
 constexpr std::chrono::milliseconds kWallRoundsTime{50};
+/// The fewest rounds that `timeFastestRound` times in each repetition, however long they take. Beside a busy neighbour
+/// a page's loop of 100 calls takes 10 to 60 ms, so 50 ms alone held one to four loops, and which side's fastest came
+/// from a lucky loop decided the row.
 constexpr int kFewestWallRounds = 30;
 /// How much of the thread's CPU time a round of `timeInTurns` takes, both sides together. Beside a busy neighbour a
 /// round's figure still wanders from one round to the next, and the rounds of one run hardly follow each other, so a

@@ -11,8 +11,8 @@
 //     BENCHMARK(callsInTurns)->Iterations(1);
 //     const bench::InTurns kCall("bound function call", "callsInTurns", 1.5);
 //
-// The shared `main` runs the benchmarks in interleaved rounds, prints one line for each row and fails on a
-// miss. With --smoke it runs each just once and judges nothing.
+// The shared `main` runs the benchmarks in interleaved rounds, prints one line for each row and fails on a miss. With
+// --smoke it runs each just once and judges nothing.
 //
 // A benchmark is timed by the clock it is registered with, chosen so that a busy neighbour on the machine moves its
 // figure as little as can be: by default the CPU time of the thread that runs it; with MeasureProcessCPUTime() that of

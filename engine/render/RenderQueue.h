@@ -2,6 +2,7 @@
 
 #include "engine/render/Context.h"
 
+#include <array>
 #include <limits>
 
 namespace kro::render {
